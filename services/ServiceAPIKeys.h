@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+// The nine map services, numbered as the key file's lines and the combo box's items are.
+enum class MapService : std::uint8_t {
+    GoogleMaps,
+    Here,
+    AzureMaps,
+    BingMaps,
+    TomTom,
+    MapBox,
+    OpenLayers,
+    MapKit,
+    Leaflet
+};
+
+// The fixed catalogue between service numbers and the names users see.
+class ServiceAPIKeys {
+public:
+    ServiceAPIKeys();
+    virtual ~ServiceAPIKeys();
+
+    int Count() const;
+    std::string GetServiceName(MapService service) const;
+    // Exact, case-sensitive lookup; an unknown name gives OpenLayers.
+    MapService GetService(std::string name) const;
+
+private:
+    std::map<MapService, std::string> ServiceNames;
+    std::map<std::string, MapService> ServicesByName;
+};
