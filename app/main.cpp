@@ -1,11 +1,40 @@
+#include "app/ChromiumFlags.h"
+#include "ui/HandlerGuard.h"
 #include "ui/Main.h"
 
 #include <QApplication>
-#include <unistd.h>
+#include <QCommandLineParser>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <exception>
 
 int main(int argc, char* argv[]) {
+    PrepareChromiumFlags();
     QApplication app(argc, argv);
-    TMapMain window;
-    window.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("Plot Tesserin"));
+    QApplication::setApplicationVersion(QStringLiteral(TESSERIN_VERSION));
+    try {
+        QCommandLineParser parser;
+        parser.setApplicationDescription(
+            QStringLiteral("Draws the contacts of an ADIF log on a web map."));
+        parser.addHelpOption();
+        parser.addVersionOption();
+        parser.addPositionalArgument(QStringLiteral("LOG"), QStringLiteral("An ADIF log to load."),
+                                     QStringLiteral("[LOG]"));
+        parser.process(app);
+
+        TMapMain window;
+        window.show();
+        window.ShowAbout();
+        if (!parser.positionalArguments().isEmpty()) {
+            const QString log = parser.positionalArguments().first();
+            Guarded(&window, [&] { window.LoadLog(log); });
+        }
+        return app.exec();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "plot-tesserin: %s\n", error.what());
+        QMessageBox::critical(nullptr, QStringLiteral("Plot Tesserin"), QString::fromUtf8(error.what()));
+        return 1;
+    }
 }

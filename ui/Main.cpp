@@ -1,5 +1,199 @@
 #include "ui/Main.h"
-TMapMain::TMapMain(QWidget* parent) : QMainWindow(parent) {
-    setWindowTitle("Plot Tesserin");
-    resize(1200, 900);
+
+#include "adif/AdifScanner.h"
+#include "adif/LogText.h"
+#include "geo/Maidenhead.h"
+#include "map/MapView.h"
+#include "plot/StationPlotter.h"
+#include "services/KeyFileLoading.h"
+#include "services/KeyFilePath.h"
+#include "ui/HandlerGuard.h"
+#include "ui/SplashScreen.h"
+
+#include "ui_Main.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMimeData>
+
+#include <cstdio>
+
+ServiceAPIKeys ServiceKeys;
+
+TMapMain::TMapMain(QWidget* parent)
+    : QMainWindow(parent), ui(new Ui::TMapMain), map(new MapModel(this)),
+      mapView(new MapView(map, this)), plotter(new StationPlotter(*map, this)) {
+    ui->setupUi(this);
+    ui->Panel2->layout()->addWidget(mapView);
+    setWindowIcon(QIcon(QStringLiteral(":/app/tesserin.svg")));
+    setAcceptDrops(true);
+
+    const auto guard = [this](auto handler) {
+        return [this, handler](auto&&... args) { Guarded(this, [&] { (this->*handler)(args...); }); };
+    };
+    connect(ui->FetchADIF_Button, &QPushButton::clicked, this,
+            [this] { Guarded(this, [this] { FetchADIF_ButtonClick(); }); });
+    connect(ui->actionOpen, &QAction::triggered, this,
+            [this] { Guarded(this, [this] { FetchADIF_ButtonClick(); }); });
+    connect(ui->PlotDxButton, &QPushButton::clicked, this,
+            [this] { Guarded(this, [this] { PlotDxButtonClick(); }); });
+    connect(ui->ClrPlotsButton, &QPushButton::clicked, this,
+            [this] { Guarded(this, [this] { ClrPlotsButtonClick(); }); });
+    connect(ui->MapServiceCombo, &QComboBox::activated, this, guard(&TMapMain::MapServiceComboChange));
+    connect(map, &MapModel::mouseMoved, this, guard(&TMapMain::MapMouseMove));
+    connect(map, &MapModel::doubleClicked, this, guard(&TMapMain::MapDblClick));
+    connect(map, &MapModel::zoomLevelAnswered, this, guard(&TMapMain::MapGetZoomLevel));
+    connect(ui->actionAbout, &QAction::triggered, this, [this] { Guarded(this, [this] { ShowAbout(); }); });
+    connect(ui->actionQuit, &QAction::triggered, this, &QWidget::close);
+    connect(plotter, &StationPlotter::qsoCountChanged, this, [this](int count) {
+        // No contact yet reads as an empty box, not as 0.
+        ui->QsoCountEdit->setText(count > 0 ? QString::number(count) : QString());
+    });
+
+    LoadKeyGrid();
+    plotter->ResetStation();
+    FormCreate();
+}
+
+TMapMain::~TMapMain() { delete ui; }
+
+const std::string& TMapMain::HomeGridSquare() const { return plotter->HomeGridSquare(); }
+const std::string& TMapMain::StationCallsign() const { return plotter->StationCallsign(); }
+int TMapMain::QsoCount() const { return plotter->QsoCount(); }
+QString TMapMain::StatusText() const { return statusBar()->currentMessage(); }
+
+QString TMapMain::ProgramDirectory() { return QCoreApplication::applicationDirPath(); }
+
+void TMapMain::LoadKeyGrid() {
+    const int n = ServiceKeys.Count();
+    ui->MapServiceCombo->clear();
+    keyGrid.SetCell(0, 0, "Service");
+    keyGrid.SetCell(1, 0, "Api Key");
+    for (int i = 0; i < n; ++i) {
+        const std::string name = ServiceKeys.GetServiceName(static_cast<MapService>(i));
+        ui->MapServiceCombo->addItem(QString::fromStdString(name));
+        keyGrid.SetCell(0, i + 1, name);
+    }
+    const KeyLoadResult result =
+        LoadKeyFiles(keyGrid, UserKeyFilePath(),
+                     DefaultKeyFilePath(ProgramDirectory().toStdString()));
+    if (result.Source == KeyLoadResult::Source::None)
+        ShowStatus(QString::fromStdString(result.Message));
+    ui->MapServiceCombo->setCurrentIndex(6);
+}
+
+void TMapMain::FormCreate() {
+    SetServiceByName("OpenLayers");
+    LatLon point{};
+    if (GridToLatLon(HomeGridSquare(), point)) {
+        map->SetDefaultLatitude(point.Lat);
+        map->SetDefaultLongitude(point.Lon);
+        map->SetCenterCoordinate(point.Lat, point.Lon);
+    } else {
+        map->SetDefaultLatitude(0);
+        map->SetDefaultLongitude(0);
+        map->SetCenterCoordinate(0, 0);
+    }
+    map->SetZoomLevel(12.0);
+    map->BeginUpdate();
+    map->ClearPolylines();
+    map->ClearMarkers();
+    map->EndUpdate();
+}
+
+void TMapMain::SetServiceByName(const std::string& name) {
+    map->SetService(ServiceKeys.GetService(name));
+}
+
+void TMapMain::MapServiceComboChange(int index) {
+    const std::string name = ui->MapServiceCombo->currentText().toStdString();
+    map->GetZoomLevel();
+    SetServiceByName(name);
+    // With no entry chosen there is no key to give (the heading row is not a key).
+    const std::string key = index >= 0 ? keyGrid.Cell(1, index + 1) : std::string();
+    map->SetAPIKey(QString::fromStdString(key));
+    map->SetZoomLevel(3.0);
+}
+
+void TMapMain::FetchADIF_ButtonClick() {
+    const QString path = QFileDialog::getOpenFileName(
+        this, tr("Open ADIF log"), lastLogFolder,
+        tr("ADIF (*.adi *.adif);;Text (*.txt);;Any (*)"));
+    if (path.isEmpty())
+        return;
+    LoadLog(path);
+}
+
+void TMapMain::LoadLog(const QString& path) {
+    // Read before anything is cleared: a file that cannot be read changes nothing.
+    const std::string text = DecodeLogText(ReadLogFile(QFile::encodeName(path).toStdString()));
+    lastLogFolder = QFileInfo(path).absolutePath();
+
+    ui->Memo1->clear();
+    ui->QsoCountEdit->clear();
+    plotter->Miles = ui->DistanceCheckBox->isChecked();
+    plotter->AutoZoom = ui->AutoZoomCkBox->isChecked();
+    plotter->BeginLog();
+    ui->Memo1->setPlainText(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+
+    AdifScanner scanner(text);
+    AdifRecord record;
+    while (scanner.Next(record))
+        plotter->ApplyRecord(record);
+    map->SetLegend(plotter->BandLegend());
+    ShowStatus(QString::fromStdString(plotter->LoadSummary()));
+}
+
+void TMapMain::PlotDxButtonClick() {
+    plotter->Miles = ui->DistanceCheckBox->isChecked();
+    plotter->AutoZoom = ui->AutoZoomCkBox->isChecked();
+    // The masked entry leaves unfilled places out of its text; they count as blanks.
+    const QString entry = ui->MapDxGridEdit->text().leftJustified(6, QLatin1Char(' '));
+    plotter->PlotDx(entry.toStdString());
+}
+
+void TMapMain::ClrPlotsButtonClick() { plotter->ClearPlots(); }
+
+void TMapMain::MapMouseMove(double latitude, double longitude) {
+    ui->MouseGridSquareEdit->setText(QString::fromStdString(LatLonToGrid(latitude, longitude)));
+    ShowPointerLatLon(latitude, longitude);
+}
+
+void TMapMain::ShowPointerLatLon(double latitude, double longitude) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%4.6f", latitude);
+    ui->LatEdit->setText(QString::fromLatin1(text));
+    std::snprintf(text, sizeof text, "%4.6f", longitude);
+    ui->LonEdit->setText(QString::fromLatin1(text));
+}
+
+void TMapMain::MapDblClick(double latitude, double longitude) {
+    ui->MapDxGridEdit->setText(QString::fromStdString(LatLonToGrid(latitude, longitude)));
+}
+
+void TMapMain::MapGetZoomLevel(double zoomLevel) { map->SetZoomLevel(zoomLevel + -0.5f); }
+
+void TMapMain::ShowAbout() {
+    if (!about)
+        about = new TSplashScreenDlg(this);
+    about->ShowOverParent();
+}
+
+void TMapMain::ShowStatus(const QString& text) { statusBar()->showMessage(text); }
+
+void TMapMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TMapMain::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    Guarded(this, [&] { LoadLog(urls.first().toLocalFile()); });
 }

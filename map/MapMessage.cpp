@@ -1,0 +1,304 @@
+#include "map/MapMessage.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+
+std::string CssColor(std::uint32_t bgr) {
+    static const char hex[] = "0123456789abcdef";
+    const unsigned r = bgr & 0xFF, g = (bgr >> 8) & 0xFF, b = (bgr >> 16) & 0xFF;
+    return {'#',         hex[r >> 4], hex[r & 15], hex[g >> 4],
+            hex[g & 15], hex[b >> 4], hex[b & 15]};
+}
+
+namespace {
+
+// A JSON text built by appending; numbers in their shortest exact form.
+class JsonWriter {
+public:
+    std::string text;
+
+    void Raw(const char* s) { text += s; }
+    void Raw(char c) { text += c; }
+    void Number(double v) {
+        if (!std::isfinite(v)) {
+            text += "null";
+            return;
+        }
+        char buf[32];
+        const auto result = std::to_chars(buf, buf + sizeof buf, v);
+        text.append(buf, result.ptr);
+    }
+    void Number(long long v) {
+        char buf[24];
+        const auto result = std::to_chars(buf, buf + sizeof buf, v);
+        text.append(buf, result.ptr);
+    }
+    void String(const std::string& s) {
+        text += '"';
+        for (unsigned char c : s) {
+            switch (c) {
+            case '"': text += "\\\""; break;
+            case '\\': text += "\\\\"; break;
+            case '\n': text += "\\n"; break;
+            case '\r': text += "\\r"; break;
+            case '\t': text += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    static const char hex[] = "0123456789abcdef";
+                    text += "\\u00";
+                    text += hex[c >> 4];
+                    text += hex[c & 15];
+                } else {
+                    text += static_cast<char>(c);
+                }
+            }
+        }
+        text += '"';
+    }
+    void Key(const char* name) {
+        text += '"';
+        text += name;
+        text += "\":";
+    }
+    void Comma(bool& first) {
+        if (!first)
+            text += ',';
+        first = false;
+    }
+};
+
+void WritePolylines(JsonWriter& w, const MapModel& model, std::uint32_t first, std::uint32_t count) {
+    const auto& lines = model.Polylines();
+    const std::uint32_t end = std::min<std::uint32_t>(first + count, lines.size());
+    if (first >= end)
+        return;
+    std::map<std::pair<std::uint32_t, int>, int> palette;
+    std::vector<int> style;
+    style.reserve(end - first);
+    bool allPairs = true;
+    w.Raw("{\"op\":\"addLines\",\"coords\":[");
+    bool firstNumber = true;
+    for (std::uint32_t i = first; i < end; ++i) {
+        const MapPolyline& line = lines[i];
+        allPairs = allPairs && line.PointCount == 2;
+        for (std::uint32_t p = 0; p < line.PointCount; ++p) {
+            const LatLon point = model.PolylinePoint(line, p);
+            w.Comma(firstNumber);
+            w.Number(point.Lat);
+            w.Raw(',');
+            w.Number(point.Lon);
+        }
+        const auto key = std::make_pair(line.StrokeColor, line.StrokeWidth);
+        const auto found = palette.emplace(key, static_cast<int>(palette.size()));
+        style.push_back(found.first->second);
+    }
+    w.Raw(']');
+    if (!allPairs) {
+        w.Raw(",\"counts\":[");
+        bool firstCount = true;
+        for (std::uint32_t i = first; i < end; ++i) {
+            w.Comma(firstCount);
+            w.Number(static_cast<long long>(lines[i].PointCount));
+        }
+        w.Raw(']');
+    }
+    std::vector<std::pair<std::uint32_t, int>> byIndex(palette.size());
+    for (const auto& [key, index] : palette)
+        byIndex[index] = key;
+    w.Raw(",\"palette\":[");
+    bool firstEntry = true;
+    for (const auto& [color, width] : byIndex) {
+        w.Comma(firstEntry);
+        w.Raw('[');
+        w.String(CssColor(color));
+        w.Raw(',');
+        w.Number(static_cast<long long>(width));
+        w.Raw(']');
+    }
+    w.Raw("],\"style\":[");
+    bool firstStyle = true;
+    for (int s : style) {
+        w.Comma(firstStyle);
+        w.Number(static_cast<long long>(s));
+    }
+    w.Raw("]}");
+}
+
+void WriteMarkers(JsonWriter& w, const MapModel& model, std::uint32_t first, std::uint32_t count) {
+    const auto& markers = model.Markers();
+    const std::uint32_t end = std::min<std::uint32_t>(first + count, markers.size());
+    if (first >= end)
+        return;
+    w.Raw("{\"op\":\"addMarkers\",\"coords\":[");
+    bool firstNumber = true;
+    for (std::uint32_t i = first; i < end; ++i) {
+        w.Comma(firstNumber);
+        w.Number(markers[i].Latitude);
+        w.Raw(',');
+        w.Number(markers[i].Longitude);
+    }
+    w.Raw("],\"titles\":[");
+    bool firstTitle = true;
+    for (std::uint32_t i = first; i < end; ++i) {
+        w.Comma(firstTitle);
+        w.String(markers[i].Title);
+    }
+    w.Raw("]}");
+}
+
+void WriteOptions(JsonWriter& w, const MapModel& model) {
+    w.Raw("{\"op\":\"options\",");
+    w.Key("defaultLat");
+    w.Number(model.DefaultLatitude());
+    w.Raw(',');
+    w.Key("defaultLon");
+    w.Number(model.DefaultLongitude());
+    w.Raw(',');
+    w.Key("zoomOnDblClick");
+    w.Raw(model.ZoomOnDblClick() ? "true}" : "false}");
+}
+
+void WriteLegend(JsonWriter& w, const MapModel& model) {
+    w.Raw("{\"op\":\"legend\",\"entries\":[");
+    bool first = true;
+    for (const LegendEntry& entry : model.Legend()) {
+        w.Comma(first);
+        w.Raw("{\"label\":");
+        w.String(entry.Label);
+        w.Raw(",\"color\":");
+        w.String(CssColor(entry.Color));
+        w.Raw(",\"count\":");
+        w.Number(static_cast<long long>(entry.Count));
+        w.Raw('}');
+    }
+    w.Raw("]}");
+}
+
+void WriteFit(JsonWriter& w, const MapBounds& b) {
+    w.Raw("{\"op\":\"fit\",\"north\":");
+    w.Number(b.NorthEast.Lat);
+    w.Raw(",\"east\":");
+    w.Number(b.NorthEast.Lon);
+    w.Raw(",\"south\":");
+    w.Number(b.SouthWest.Lat);
+    w.Raw(",\"west\":");
+    w.Number(b.SouthWest.Lon);
+    w.Raw('}');
+}
+
+void WriteCenter(JsonWriter& w, double lat, double lon) {
+    w.Raw("{\"op\":\"center\",\"lat\":");
+    w.Number(lat);
+    w.Raw(",\"lon\":");
+    w.Number(lon);
+    w.Raw('}');
+}
+
+void WriteZoom(JsonWriter& w, double level) {
+    w.Raw("{\"op\":\"zoom\",\"level\":");
+    w.Number(level);
+    w.Raw('}');
+}
+
+void WriteGetZoom(JsonWriter& w, int id) {
+    w.Raw("{\"op\":\"getZoom\",\"id\":");
+    w.Number(static_cast<long long>(id));
+    w.Raw('}');
+}
+
+void WriteChange(JsonWriter& w, const MapModel& model, const MapChange& c) {
+    switch (c.What) {
+    case MapChange::AddPolylines: WritePolylines(w, model, c.First, c.Count); break;
+    case MapChange::AddMarkers: WriteMarkers(w, model, c.First, c.Count); break;
+    case MapChange::ClearPolylines: w.Raw("{\"op\":\"clearLines\"}"); break;
+    case MapChange::ClearMarkers: w.Raw("{\"op\":\"clearMarkers\"}"); break;
+    case MapChange::Center: WriteCenter(w, c.Lat, c.Lon); break;
+    case MapChange::Zoom: WriteZoom(w, c.Level); break;
+    case MapChange::FitBounds: WriteFit(w, c.Bounds); break;
+    case MapChange::GetZoom: WriteGetZoom(w, c.RequestId); break;
+    case MapChange::Options: WriteOptions(w, model); break;
+    case MapChange::Legend: WriteLegend(w, model); break;
+    }
+}
+
+// Appends ops separated by commas, skipping ops that wrote nothing.
+class OpList {
+public:
+    explicit OpList(JsonWriter& writer) : w(writer) { w.Raw('['); }
+    template <typename Write> void Add(Write write) {
+        const std::size_t before = w.text.size();
+        if (!first)
+            w.Raw(',');
+        const std::size_t start = w.text.size();
+        write();
+        if (w.text.size() == start)
+            w.text.resize(before);
+        else
+            first = false;
+    }
+    void Close() { w.Raw(']'); }
+
+private:
+    JsonWriter& w;
+    bool first = true;
+};
+
+} // namespace
+
+namespace MapMessage {
+
+std::string FromChanges(const MapModel& model, const std::vector<MapChange>& changes) {
+    JsonWriter w;
+    OpList ops(w);
+    // Additions followed by a clear of their kind are gone from the model (and their range
+    // may already name newer elements), so they are not sent.
+    bool linesClearedLater = false, markersClearedLater = false;
+    std::vector<bool> skip(changes.size(), false);
+    for (std::size_t i = changes.size(); i-- > 0;) {
+        const MapChange& c = changes[i];
+        linesClearedLater = linesClearedLater || c.What == MapChange::ClearPolylines;
+        markersClearedLater = markersClearedLater || c.What == MapChange::ClearMarkers;
+        skip[i] = (c.What == MapChange::AddPolylines && linesClearedLater) ||
+                  (c.What == MapChange::AddMarkers && markersClearedLater);
+    }
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        if (!skip[i])
+            ops.Add([&] { WriteChange(w, model, changes[i]); });
+    }
+    ops.Close();
+    return std::move(w.text);
+}
+
+std::string Replay(const MapModel& model, const std::string& serviceName) {
+    JsonWriter w;
+    OpList ops(w);
+    ops.Add([&] {
+        w.Raw("{\"op\":\"init\",\"service\":");
+        w.String(serviceName);
+        w.Raw(",\"key\":");
+        w.String(model.APIKey().toStdString());
+        w.Raw(",\"defaultLat\":");
+        w.Number(model.DefaultLatitude());
+        w.Raw(",\"defaultLon\":");
+        w.Number(model.DefaultLongitude());
+        w.Raw(",\"zoomOnDblClick\":");
+        w.Raw(model.ZoomOnDblClick() ? "true}" : "false}");
+    });
+    ops.Add([&] { WritePolylines(w, model, 0, model.Polylines().size()); });
+    ops.Add([&] { WriteMarkers(w, model, 0, model.Markers().size()); });
+    if (!model.Legend().empty())
+        ops.Add([&] { WriteLegend(w, model); });
+    if (model.HasFitBounds()) {
+        ops.Add([&] { WriteFit(w, model.LastFitBounds()); });
+    } else {
+        ops.Add([&] { WriteCenter(w, model.CenterCoordinate().Lat, model.CenterCoordinate().Lon); });
+        ops.Add([&] { WriteZoom(w, model.ZoomLevel()); });
+    }
+    for (int id : model.PendingZoomRequests())
+        ops.Add([&] { WriteGetZoom(w, id); });
+    ops.Close();
+    return std::move(w.text);
+}
+
+} // namespace MapMessage

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "map/MapModel.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// CSS "#RRGGBB" of a 0x00BBGGRR colour: the one place where the byte order turns round.
+std::string CssColor(std::uint32_t bgr);
+
+// The JSON messages the page understands (an array of ops, applied in order).
+namespace MapMessage {
+
+// The ops for changes taken from the model since the last message.
+std::string FromChanges(const MapModel& model, const std::vector<MapChange>& changes);
+
+// Everything in the model, for a freshly loaded page: init, options, elements, legend, view,
+// and the zoom requests still waiting for an answer.
+std::string Replay(const MapModel& model, const std::string& serviceName);
+
+} // namespace MapMessage

@@ -1,0 +1,196 @@
+#include "plot/StationPlotter.h"
+
+#include "plot/BandColors.h"
+#include "plot/Distance.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+// ADIF allows 8- and 10-character squares; the map works with the first six.
+std::string UsableLength(const std::string& grid) {
+    return grid.size() == 8 || grid.size() == 10 ? grid.substr(0, 6) : grid;
+}
+
+// Keeps BeginUpdate and EndUpdate paired whatever happens between them.
+class MapBatch {
+public:
+    explicit MapBatch(MapModel& m) : map(m) { map.BeginUpdate(); }
+    ~MapBatch() { map.EndUpdate(); }
+    MapBatch(const MapBatch&) = delete;
+    MapBatch& operator=(const MapBatch&) = delete;
+
+private:
+    MapModel& map;
+};
+
+const char* const kBandOrder[] = {"160M", "80M", "60M", "40M", "30M", "20M",
+                                  "17M",  "15M", "12M", "10M", "6M"};
+
+int BandRank(const std::string& band) {
+    const auto begin = std::begin(kBandOrder), end = std::end(kBandOrder);
+    const auto it = std::find(begin, end, band);
+    return static_cast<int>(it - begin);
+}
+
+} // namespace
+
+StationPlotter::StationPlotter(MapModel& mapModel, QObject* parent)
+    : QObject(parent), map(mapModel) {
+    ResetStation();
+}
+
+void StationPlotter::ResetStation() {
+    stationCallsign.clear();
+    homeGridSquare = "AA00aa";
+    qsoCount = 0;
+}
+
+void StationPlotter::BeginLog() {
+    ClearPlots();
+    homeGridSquare.clear();
+    qsoCount = 0;
+    stats = LoadStats{};
+    bandCounts.clear();
+    emit qsoCountChanged(qsoCount);
+}
+
+bool StationPlotter::HomePosition(LatLon& point) {
+    if (homeGridSquare != cachedHomeSquare) {
+        cachedHomeSquare = homeGridSquare;
+        cachedHomeUsable = GridToLatLon(homeGridSquare, cachedHome);
+    }
+    point = cachedHome;
+    return cachedHomeUsable;
+}
+
+void StationPlotter::ApplyRecord(const AdifRecord& record) {
+    if (record.HasMyGridSquare) {
+        const std::string grid = UsableLength(record.MyGridSquare);
+        if (grid != homeGridSquare) {
+            homeGridSquare = grid;
+            SetHomeLocation();
+        }
+    }
+    if (record.HasStationCallsign)
+        stationCallsign = record.StationCallsign;
+    if (record.HasCall) {
+        ++qsoCount;
+        ++stats.Records;
+        if (record.GridSquare.empty())
+            ++stats.WithoutGrid;
+        emit qsoCountChanged(qsoCount);
+    }
+    PlotQso(homeGridSquare, record.GridSquare, record.Band, record.Call);
+}
+
+void StationPlotter::SetHomeLocation() {
+    LatLon home{};
+    // An unusable square moves nothing: the last usable home stays where it was.
+    if (!HomePosition(home))
+        return;
+    {
+        MapBatch batch(map);
+        map.SetDefaultLatitude(home.Lat);
+        map.SetDefaultLongitude(home.Lon);
+        map.SetCenterCoordinate(home.Lat, home.Lon);
+    }
+    MarkHomeLocation();
+}
+
+void StationPlotter::MarkHomeLocation() {
+    MapBatch batch(map);
+    map.AddMarker(map.DefaultLatitude(), map.DefaultLongitude());
+    map.SetCenterCoordinate(map.DefaultLatitude(), map.DefaultLongitude());
+}
+
+void StationPlotter::PlotQso(const std::string& homeGrid, const std::string& grid,
+                             const std::string& band, const std::string& call) {
+    if (grid.empty())
+        return;
+    LatLon contact{};
+    if (!GridToLatLon(UsableLength(grid), contact)) {
+        ++stats.UnusableGrid;
+        return;
+    }
+    LatLon home{};
+    bool homeUsable = false;
+    if (homeGrid == homeGridSquare) {
+        homeUsable = HomePosition(home);
+    } else {
+        homeUsable = GridToLatLon(UsableLength(homeGrid), home);
+    }
+    std::string title;
+    title.reserve(call.size() + band.size() + 20);
+    title += call;
+    title += " | ";
+    title += band;
+    if (homeUsable) {
+        title += " | ";
+        title += FormatDistance(GreatCircleDistance(home, contact), Miles);
+    }
+    Plot(homeUsable ? &home : nullptr, contact, BandToColor(band), title);
+    ++stats.Drawn;
+    ++bandCounts[band];
+}
+
+void StationPlotter::Plot(const LatLon* home, const LatLon& contact, std::uint32_t color,
+                          const std::string& title) {
+    MapBatch batch(map);
+    if (home) {
+        if (AutoZoom) {
+            map.ZoomToBounds(MapModel::BoundsOf({*home, contact}));
+            map.GetZoomLevel();
+        }
+        MapPolyline& line = map.AddPolyline(*home, contact);
+        line.StrokeWidth = 1;
+        line.StrokeColor = color;
+    }
+    map.AddMarker(contact.Lat, contact.Lon, title);
+}
+
+void StationPlotter::ClearPlots() {
+    MapBatch batch(map);
+    map.ClearPolylines();
+    map.ClearMarkers();
+}
+
+void StationPlotter::PlotDx(const std::string& entryText) {
+    std::string grid = entryText;
+    const std::size_t space = grid.find(' ');
+    if (space != std::string::npos && space >= 4)
+        grid.resize(4);
+    LatLon home{}, dx{};
+    if (!HomePosition(home))
+        throw std::runtime_error("There is no usable home grid square (\"" + homeGridSquare +
+                                 "\"): load a log with MY_GRIDSQUARE first.");
+    if (!GridToLatLon(grid, dx))
+        throw std::runtime_error("\"" + grid +
+                                 "\" is not a grid square: type four or six characters, "
+                                 "such as FN31 or FN31pr.");
+    Plot(&home, dx, 0, FormatDistance(GreatCircleDistance(home, dx), Miles));
+}
+
+std::vector<LegendEntry> StationPlotter::BandLegend() const {
+    std::vector<LegendEntry> entries;
+    for (const auto& [band, count] : bandCounts)
+        entries.push_back({band.empty() ? std::string("no band") : band, BandToColor(band), count});
+    std::stable_sort(entries.begin(), entries.end(), [](const LegendEntry& a, const LegendEntry& b) {
+        return BandRank(a.Label) < BandRank(b.Label);
+    });
+    return entries;
+}
+
+std::string StationPlotter::LoadSummary() const {
+    std::string text = stationCallsign.empty() ? std::string("Home") : stationCallsign;
+    text += homeGridSquare.empty() ? std::string(" with no home grid square")
+                                   : " at " + homeGridSquare;
+    text += ": " + std::to_string(qsoCount) + (qsoCount == 1 ? " QSO, " : " QSOs, ");
+    text += std::to_string(stats.Drawn) + " drawn";
+    if (stats.WithoutGrid > 0)
+        text += ", " + std::to_string(stats.WithoutGrid) + " without a grid square";
+    if (stats.UnusableGrid > 0)
+        text += ", " + std::to_string(stats.UnusableGrid) + " with an unusable one";
+    return text;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "adif/AdifScanner.h"
+#include "geo/Maidenhead.h"
+#include "map/MapModel.h"
+
+#include <QObject>
+
+#include <map>
+#include <string>
+
+// What a load drew and what it had to leave out, for the status line.
+struct LoadStats {
+    int Records = 0;
+    int Drawn = 0;
+    int WithoutGrid = 0;
+    int UnusableGrid = 0;
+};
+
+// The home station, the contact count and the drawing of contacts onto the map: what the
+// window, the command line and the benchmarks share when they plot a log.
+class StationPlotter : public QObject {
+    Q_OBJECT
+public:
+    explicit StationPlotter(MapModel& map, QObject* parent = nullptr);
+
+    // Read at every plot, so ticking a box affects only later plots.
+    bool Miles = false;
+    bool AutoZoom = false;
+
+    const std::string& HomeGridSquare() const { return homeGridSquare; }
+    const std::string& StationCallsign() const { return stationCallsign; }
+    int QsoCount() const { return qsoCount; }
+    const LoadStats& Stats() const { return stats; }
+
+    // Start-up state: no station, home "AA00aa", no contacts.
+    void ResetStation();
+    // Before a new log: the map's lines and markers, the home square, the count and the
+    // statistics are emptied; the station call carries over until the log sets it.
+    void BeginLog();
+
+    // One header or record of a log, in file order.
+    void ApplyRecord(const AdifRecord& record);
+    void PlotQso(const std::string& homeGrid, const std::string& grid, const std::string& band,
+                 const std::string& call);
+    void ClearPlots();
+    // Plots a black line from home to the square typed in the DX entry. Throws
+    // std::runtime_error with a message for the user when either end is not a usable square.
+    void PlotDx(const std::string& entryText);
+
+    // The bands of the log with their colours and counts, in band order.
+    std::vector<LegendEntry> BandLegend() const;
+    // "W1AW at FN31PR: 1234 QSOs, 1200 drawn, 30 without a grid square, 4 with an unusable one"
+    std::string LoadSummary() const;
+
+signals:
+    void qsoCountChanged(int count);
+
+private:
+    void SetHomeLocation();
+    void MarkHomeLocation();
+    bool HomePosition(LatLon& point);
+    void Plot(const LatLon* home, const LatLon& contact, std::uint32_t color,
+              const std::string& title);
+
+    MapModel& map;
+    std::string homeGridSquare;
+    std::string stationCallsign;
+    int qsoCount = 0;
+    LoadStats stats;
+    std::map<std::string, int> bandCounts;
+
+    std::string cachedHomeSquare;
+    bool cachedHomeUsable = false;
+    LatLon cachedHome{};
+};
