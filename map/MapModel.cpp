@@ -17,18 +17,25 @@ void MapModel::EndUpdate() {
 }
 
 void MapModel::Record(const MapChange& change) {
-    // Consecutive additions merge into one range, so a whole log is one change.
-    if (!changes.empty()) {
-        MapChange& last = changes.back();
-        const bool sameKind = last.What == change.What &&
-                              (change.What == MapChange::AddPolylines ||
-                               change.What == MapChange::AddMarkers);
-        if (sameKind && last.First + last.Count == change.First) {
-            last.Count += change.Count;
+    // Lines and markers are separate collections, so additions to one may be merged across
+    // changes to the other: a whole log becomes two ranges. Only a clear ends a range.
+    std::size_t* openRange = change.What == MapChange::AddPolylines ? &openPolylineRange
+                             : change.What == MapChange::AddMarkers ? &openMarkerRange
+                                                                    : nullptr;
+    if (openRange && *openRange < changes.size()) {
+        MapChange& range = changes[*openRange];
+        if (range.First + range.Count == change.First) {
+            range.Count += change.Count;
             Notify();
             return;
         }
     }
+    if (change.What == MapChange::ClearPolylines)
+        openPolylineRange = kNoRange;
+    if (change.What == MapChange::ClearMarkers)
+        openMarkerRange = kNoRange;
+    if (openRange)
+        *openRange = changes.size();
     changes.push_back(change);
     Notify();
 }
@@ -232,5 +239,6 @@ void MapModel::SetLegend(std::vector<LegendEntry> entries) {
 std::vector<MapChange> MapModel::TakeChanges() {
     std::vector<MapChange> taken;
     taken.swap(changes);
+    openPolylineRange = openMarkerRange = kNoRange;
     return taken;
 }

@@ -170,6 +170,9 @@ private:
     QString apiKey;
 
     std::vector<MapChange> changes;
+    static constexpr std::size_t kNoRange = static_cast<std::size_t>(-1);
+    std::size_t openPolylineRange = kNoRange;
+    std::size_t openMarkerRange = kNoRange;
     std::vector<int> pendingZoomRequests;
     int nextZoomRequest = 1;
     int updateDepth = 0;

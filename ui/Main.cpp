@@ -1,10 +1,9 @@
 #include "ui/Main.h"
 
-#include "adif/AdifScanner.h"
 #include "adif/LogText.h"
 #include "geo/Maidenhead.h"
 #include "map/MapView.h"
-#include "plot/StationPlotter.h"
+#include "plot/LogPlotting.h"
 #include "services/KeyFileLoading.h"
 #include "services/KeyFilePath.h"
 #include "ui/HandlerGuard.h"
@@ -137,14 +136,8 @@ void TMapMain::LoadLog(const QString& path) {
     ui->QsoCountEdit->clear();
     plotter->Miles = ui->DistanceCheckBox->isChecked();
     plotter->AutoZoom = ui->AutoZoomCkBox->isChecked();
-    plotter->BeginLog();
     ui->Memo1->setPlainText(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
-
-    AdifScanner scanner(text);
-    AdifRecord record;
-    while (scanner.Next(record))
-        plotter->ApplyRecord(record);
-    map->SetLegend(plotter->BandLegend());
+    PlotLog(*plotter, *map, text);
     ShowStatus(QString::fromStdString(plotter->LoadSummary()));
 }
 

@@ -1,0 +1,204 @@
+#include "map/MapMessage.h"
+#include "map/MapModel.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+QJsonArray Ops(const std::string& message) {
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(message), &error);
+    if (error.error != QJsonParseError::NoError)
+        qWarning() << error.errorString() << QByteArray::fromStdString(message).left(200);
+    return doc.array();
+}
+
+QStringList OpNames(const QJsonArray& ops) {
+    QStringList names;
+    for (const QJsonValue& op : ops)
+        names << op.toObject().value("op").toString();
+    return names;
+}
+
+} // namespace
+
+class TestMapModel : public QObject {
+    Q_OBJECT
+private slots:
+    void batchesNotifyOnceAtTheOutermostEnd();
+    void additionsMergeIntoOneRange();
+    void clearDropsEarlierAdditionsFromTheMessage();
+    void messageCarriesColoursAndTitlesAsData();
+    void cssColor_data();
+    void cssColor();
+    void boundsOf_data();
+    void boundsOf();
+    void zoomRequestIsAnsweredAtMostOnce();
+    void serviceChangeDropsUnansweredZoomRequests();
+    void replayHoldsTheWholeModel();
+};
+
+void TestMapModel::batchesNotifyOnceAtTheOutermostEnd() {
+    MapModel model;
+    QSignalSpy changed(&model, &MapModel::changed);
+    model.BeginUpdate();
+    model.BeginUpdate();
+    model.AddMarker(1, 2, "a");
+    model.EndUpdate();
+    QCOMPARE(changed.count(), 0);
+    model.AddPolyline({0, 0}, {1, 1});
+    model.EndUpdate();
+    QCOMPARE(changed.count(), 1);
+    model.EndUpdate(); // unbalanced: ignored
+    QCOMPARE(model.UpdateDepth(), 0);
+}
+
+void TestMapModel::additionsMergeIntoOneRange() {
+    MapModel model;
+    for (int i = 0; i < 1000; ++i) {
+        model.BeginUpdate();
+        MapPolyline& line = model.AddPolyline({0, 0}, {double(i) / 100, 1});
+        line.StrokeColor = 0x808000;
+        model.AddMarker(double(i) / 100, 1, "K1ABC | 20M | 1 km");
+        model.EndUpdate();
+    }
+    model.SetCenterCoordinate(1, 2);
+    model.AddMarker(0, 0, "after the view change");
+    // Contacts alternate lines and markers; each collection still gets one range.
+    const std::vector<MapChange> changes = model.TakeChanges();
+    QCOMPARE(changes.size(), std::size_t(3));
+    QCOMPARE(changes[0].Count, 1000u);
+    QCOMPARE(changes[1].Count, 1001u);
+    const QJsonArray ops = Ops(MapMessage::FromChanges(model, changes));
+    QCOMPARE(OpNames(ops), QStringList({"addLines", "addMarkers", "center"}));
+    QCOMPARE(ops[0].toObject()["coords"].toArray().size(), 4000);
+    QCOMPARE(ops[1].toObject()["titles"].toArray().size(), 1001);
+    QVERIFY(model.TakeChanges().empty());
+}
+
+void TestMapModel::clearDropsEarlierAdditionsFromTheMessage() {
+    MapModel model;
+    for (int i = 0; i < 5; ++i)
+        model.AddMarker(i, i, "old");
+    model.ClearMarkers();
+    model.AddMarker(9, 9, "new");
+    const QJsonArray ops = Ops(MapMessage::FromChanges(model, model.TakeChanges()));
+    QCOMPARE(OpNames(ops), QStringList({"clearMarkers", "addMarkers"}));
+    QCOMPARE(ops[1].toObject()["titles"].toArray(), QJsonArray({"new"}));
+}
+
+void TestMapModel::messageCarriesColoursAndTitlesAsData() {
+    MapModel model;
+    MapPolyline& teal = model.AddPolyline({41.7291547, -72.708338}, {42.5, -71.0});
+    teal.StrokeColor = 0x808000;
+    MapPolyline& red = model.AddPolyline({0, 0}, {1, 1});
+    red.StrokeColor = 0x0000FF;
+    red.StrokeWidth = 3;
+    const std::string hostile = "<img src=x onerror=alert(1)> \"quoted\" \\ </script>\n";
+    model.AddMarker(42.5, -71.0, hostile);
+    const QJsonArray ops = Ops(MapMessage::FromChanges(model, model.TakeChanges()));
+    QCOMPARE(OpNames(ops), QStringList({"addLines", "addMarkers"}));
+    const QJsonObject lines = ops[0].toObject();
+    QCOMPARE(lines["coords"].toArray(),
+             QJsonArray({41.7291547, -72.708338, 42.5, -71.0, 0, 0, 1, 1}));
+    QVERIFY(!lines.contains("counts"));
+    QCOMPARE(lines["palette"].toArray(),
+             QJsonArray({QJsonArray({"#008080", 1}), QJsonArray({"#ff0000", 3})}));
+    QCOMPARE(lines["style"].toArray(), QJsonArray({0, 1}));
+    QCOMPARE(ops[1].toObject()["titles"].toArray()[0].toString(), QString::fromStdString(hostile));
+}
+
+void TestMapModel::cssColor_data() {
+    QTest::addColumn<uint>("bgr");
+    QTest::addColumn<QString>("css");
+    QTest::newRow("teal") << 0x808000u << "#008080";
+    QTest::newRow("red") << 0x0000FFu << "#ff0000";
+    QTest::newRow("blue") << 0xFF0000u << "#0000ff";
+    QTest::newRow("black") << 0u << "#000000";
+    QTest::newRow("olive") << 0x008080u << "#808000";
+}
+
+void TestMapModel::cssColor() {
+    QFETCH(uint, bgr);
+    QFETCH(QString, css);
+    QCOMPARE(QString::fromStdString(CssColor(bgr)), css);
+}
+
+void TestMapModel::boundsOf_data() {
+    QTest::addColumn<double>("lon1");
+    QTest::addColumn<double>("lon2");
+    QTest::addColumn<double>("west");
+    QTest::addColumn<double>("east");
+    QTest::newRow("ordinary") << -72.7 << -71.0 << -72.7 << -71.0;
+    QTest::newRow("reversed") << 13.0 << -72.0 << -72.0 << 13.0;
+    QTest::newRow("across the 180th meridian") << 170.0 << -170.0 << 170.0 << -170.0;
+    QTest::newRow("just under half the world") << -90.0 << 89.0 << -90.0 << 89.0;
+    QTest::newRow("same point") << 5.0 << 5.0 << 5.0 << 5.0;
+}
+
+void TestMapModel::boundsOf() {
+    QFETCH(double, lon1);
+    QFETCH(double, lon2);
+    QFETCH(double, west);
+    QFETCH(double, east);
+    const MapBounds b = MapModel::BoundsOf({{10, lon1}, {-20, lon2}});
+    QCOMPARE(b.NorthEast.Lat, 10.0);
+    QCOMPARE(b.SouthWest.Lat, -20.0);
+    QCOMPARE(b.SouthWest.Lon, west);
+    QCOMPARE(b.NorthEast.Lon, east);
+}
+
+void TestMapModel::zoomRequestIsAnsweredAtMostOnce() {
+    MapModel model;
+    QSignalSpy answered(&model, &MapModel::zoomLevelAnswered);
+    const int id = model.GetZoomLevel();
+    model.AnswerZoomLevel(id, 7.0);
+    model.AnswerZoomLevel(id, 8.0);
+    model.AnswerZoomLevel(id + 100, 9.0);
+    QCOMPARE(answered.count(), 1);
+    QCOMPARE(answered[0][0].toDouble(), 7.0);
+}
+
+void TestMapModel::serviceChangeDropsUnansweredZoomRequests() {
+    MapModel model;
+    model.SetService(MapService::OpenLayers);
+    QSignalSpy answered(&model, &MapModel::zoomLevelAnswered);
+    QSignalSpy reloads(&model, &MapModel::serviceChanged);
+    const int id = model.GetZoomLevel();
+    model.SetService(MapService::BingMaps);
+    model.SetAPIKey("key");
+    model.SetAPIKey("key"); // unchanged: no reload
+    model.SetZoomLevel(3.0);
+    model.AnswerZoomLevel(id, 12.0);
+    QCOMPARE(answered.count(), 0);
+    QCOMPARE(reloads.count(), 2);
+    QCOMPARE(model.ZoomLevel(), 3.0);
+}
+
+void TestMapModel::replayHoldsTheWholeModel() {
+    MapModel model;
+    model.AddPolyline({1, 2}, {3, 4}).StrokeColor = 0xFF00FF;
+    model.AddMarker(3, 4, "K1ABC | 160M | 300 km");
+    model.SetLegend({{"160M", 0xFF00FF, 1}});
+    model.ZoomToBounds(MapModel::BoundsOf({{1, 170}, {3, -170}}));
+    model.SetAPIKey("secret");
+    const QJsonArray ops = Ops(MapMessage::Replay(model, "Bing"));
+    QCOMPARE(OpNames(ops), QStringList({"init", "addLines", "addMarkers", "legend", "fit"}));
+    QCOMPARE(ops[0].toObject()["service"].toString(), "Bing");
+    QCOMPARE(ops[0].toObject()["key"].toString(), "secret");
+    QCOMPARE(ops[4].toObject()["west"].toDouble(), 170.0);
+    QCOMPARE(ops[4].toObject()["east"].toDouble(), -170.0);
+
+    model.SetCenterCoordinate(10, 20);
+    model.SetZoomLevel(6.5);
+    const QJsonArray view = Ops(MapMessage::Replay(model, "Bing"));
+    QCOMPARE(OpNames(view).mid(4), QStringList({"center", "zoom"}));
+    QCOMPARE(view[5].toObject()["level"].toDouble(), 6.5);
+}
+
+QTEST_APPLESS_MAIN(TestMapModel)
+#include "tst_mapmodel.moc"
