@@ -1,0 +1,218 @@
+#include "plot/LogPlotting.h"
+#include "plot/StationPlotter.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+QString Point(double lat, double lon) {
+    return QString::asprintf("%.7f,%.7f", lat, lon);
+}
+
+// "lat,lon>lat,lon #rrggbb" per line, "lat,lon title" per marker: what the map holds.
+QStringList Drawn(const MapModel& map) {
+    QStringList out;
+    for (const MapPolyline& line : map.Polylines()) {
+        const auto p = map.PolylinePoints(line);
+        out << Point(p[0].Lat, p[0].Lon) + ">" + Point(p[1].Lat, p[1].Lon) +
+                   QString::asprintf(" %06x w%d", line.StrokeColor, line.StrokeWidth);
+    }
+    for (const MapMarker& m : map.Markers())
+        out << Point(m.Latitude, m.Longitude) + " " + QString::fromStdString(m.Title);
+    return out;
+}
+
+const char* const kHeader = "Test log\n<ADIF_VER:5>3.1.4 <MY_GRIDSQUARE:6>fn31pr "
+                            "<STATION_CALLSIGN:4>w1aw <EOH>\n";
+const QString kHome = "41.7291547,-72.7083380";
+const QString kFN42 = "42.5000000,-71.0000000";
+
+} // namespace
+
+class TestStationPlotter : public QObject {
+    Q_OBJECT
+private slots:
+    void plotLog_data();
+    void plotLog();
+    void reloadDrawsNothingTwice();
+    void milesAndAutoZoom();
+    void plotDx_data();
+    void plotDx();
+    void plotDxRejects_data();
+    void plotDxRejects();
+    void clearPlotsKeepsTheStation();
+    void legendAndSummary();
+};
+
+void TestStationPlotter::plotLog_data() {
+    QTest::addColumn<QString>("log");
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QStringList>("drawn");
+
+    const QString homeMarker = kHome + " ";
+    QTest::newRow("one contact")
+        << QString(kHeader) + "<CALL:5>k1abc <MODE:3>SSB <BAND:3>20m <GRIDSQUARE:4>fn42 <EOR>\n"
+        << "FN31PR" << 1
+        << QStringList{kHome + ">" + kFN42 + " 808000 w1", homeMarker, kFN42 + " K1ABC | 20M | 165 km"};
+    QTest::newRow("one field per line, adjacent tags")
+        << QString(kHeader) + "<CALL:5>K1ABC\n<BAND:3>40M\n<GRIDSQUARE:4>FN42\n<EOR>\n"
+                              "<CALL:4>W9XY<BAND:4>160m<GRIDSQUARE:4>FN42<EOR>\n"
+        << "FN31PR" << 2
+        << QStringList{kHome + ">" + kFN42 + " 0000ff w1", kHome + ">" + kFN42 + " ff00ff w1",
+                       homeMarker, kFN42 + " K1ABC | 40M | 165 km", kFN42 + " W9XY | 160M | 165 km"};
+    QTest::newRow("no grid square: counted, not drawn")
+        << QString(kHeader) + "<CALL:5>K1ABC <BAND:3>20M <EOR>\n" << "FN31PR" << 1
+        << QStringList{homeMarker};
+    QTest::newRow("unusable grid square skipped, the rest drawn")
+        << QString(kHeader) + "<CALL:5>K1ABC <BAND:3>20M <GRIDSQUARE:4>JOx2 <EOR>\n"
+                              "<CALL:5>K2ABC <BAND:3>20M <GRIDSQUARE:4>FN42 <EOR>\n"
+        << "FN31PR" << 2
+        << QStringList{kHome + ">" + kFN42 + " 808000 w1", homeMarker,
+                       kFN42 + " K2ABC | 20M | 165 km"};
+    QTest::newRow("no home: marker without line or distance")
+        << "<CALL:5>K1ABC <BAND:3>20M <GRIDSQUARE:4>FN42 <EOR>\n" << "" << 1
+        << QStringList{kFN42 + " K1ABC | 20M"};
+    QTest::newRow("unusable home: no marker at 0,0")
+        << "<MY_GRIDSQUARE:4>ZZ99 <EOH><CALL:5>K1ABC <BAND:3>20M <GRIDSQUARE:4>FN42 <EOR>\n"
+        << "ZZ99" << 1 << QStringList{kFN42 + " K1ABC | 20M"};
+    QTest::newRow("8-character squares used at six")
+        << "<MY_GRIDSQUARE:8>FN31pr45 <EOH><CALL:5>K1ABC <BAND:3>20M <GRIDSQUARE:8>FN42aa11 <EOR>\n"
+        << "FN31PR" << 1
+        << QStringList{kHome + ">42.0208327,-71.9583330 808000 w1", homeMarker,
+                       "42.0208327,-71.9583330 K1ABC | 20M | 136 km"};
+    QTest::newRow("a second home adds a second home marker")
+        << QString(kHeader) + "<MY_GRIDSQUARE:6>FN31pr <CALL:5>K1ABC <GRIDSQUARE:4>FN42 <EOR>\n"
+                              "<MY_GRIDSQUARE:4>JO62 <CALL:5>K2ABC <GRIDSQUARE:4>FN42 <EOR>\n"
+        << "JO62" << 2
+        << QStringList{kHome + ">" + kFN42 + " 000000 w1",
+                       "52.5000000,13.0000000>" + kFN42 + " 000000 w1", homeMarker,
+                       kFN42 + " K1ABC |  | 165 km", "52.5000000,13.0000000 ",
+                       kFN42 + " K2ABC |  | 6049 km"};
+    QTest::newRow("contact without call") << QString(kHeader) + "<GRIDSQUARE:4>FN42 <EOR>\n"
+                                          << "FN31PR" << 0
+                                          << QStringList{kHome + ">" + kFN42 + " 000000 w1",
+                                                         homeMarker, kFN42 + "  |  | 165 km"};
+}
+
+void TestStationPlotter::plotLog() {
+    QFETCH(QString, log);
+    QFETCH(QString, home);
+    QFETCH(int, count);
+    QFETCH(QStringList, drawn);
+    MapModel map;
+    StationPlotter plotter(map);
+    PlotLog(plotter, map, log.toStdString());
+    QCOMPARE(QString::fromStdString(plotter.HomeGridSquare()), home);
+    QCOMPARE(plotter.QsoCount(), count);
+    QCOMPARE(Drawn(map), drawn);
+}
+
+void TestStationPlotter::reloadDrawsNothingTwice() {
+    MapModel map;
+    StationPlotter plotter(map);
+    const std::string log =
+        std::string(kHeader) + "<CALL:5>K1ABC <BAND:3>20M <GRIDSQUARE:4>FN42 <EOR>\n";
+    PlotLog(plotter, map, log);
+    const QStringList once = Drawn(map);
+    PlotLog(plotter, map, log);
+    QCOMPARE(Drawn(map), once);
+    QCOMPARE(plotter.QsoCount(), 1);
+    QCOMPARE(QString::fromStdString(plotter.StationCallsign()), "W1AW");
+}
+
+void TestStationPlotter::milesAndAutoZoom() {
+    MapModel map;
+    StationPlotter plotter(map);
+    plotter.Miles = true;
+    plotter.AutoZoom = true;
+    PlotLog(plotter, map,
+            std::string(kHeader) + "<CALL:5>K1ABC <BAND:3>20M <GRIDSQUARE:4>FN42 <EOR>\n");
+    QCOMPARE(QString::fromStdString(map.Markers().back().Title), "K1ABC | 20M | 102 mi");
+    QVERIFY(map.HasFitBounds());
+    QCOMPARE(map.LastFitBounds().NorthEast.Lat, 42.5);
+    QCOMPARE(map.LastFitBounds().SouthWest.Lon, -72.708338);
+    QCOMPARE(map.PendingZoomRequests().size(), std::size_t(1));
+}
+
+void TestStationPlotter::plotDx_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("marker");
+    QTest::newRow("four typed") << "FN42  " << kFN42 + " 165 km";
+    QTest::newRow("five typed: the lone letter dropped") << "FN42a " << kFN42 + " 165 km";
+    QTest::newRow("six typed") << "FN31pr" << kHome + " 0 km";
+}
+
+void TestStationPlotter::plotDx() {
+    QFETCH(QString, entry);
+    QFETCH(QString, marker);
+    MapModel map;
+    StationPlotter plotter(map);
+    PlotLog(plotter, map, kHeader);
+    plotter.PlotDx(entry.toStdString());
+    const QStringList drawn = Drawn(map);
+    QCOMPARE(drawn.size(), 3);
+    QVERIFY2(drawn[0].endsWith(" 000000 w1"), qPrintable(drawn[0]));
+    QCOMPARE(drawn[2], marker);
+}
+
+void TestStationPlotter::plotDxRejects_data() {
+    QTest::addColumn<QString>("log");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("blank entry") << QString(kHeader) << "      " << "is not a grid square";
+    QTest::newRow("three typed") << QString(kHeader) << "FN3   " << "is not a grid square";
+    QTest::newRow("no usable home") << "<CALL:3>K1A <EOR>" << "FN42  " << "no usable home";
+}
+
+void TestStationPlotter::plotDxRejects() {
+    QFETCH(QString, log);
+    QFETCH(QString, entry);
+    QFETCH(QString, message);
+    MapModel map;
+    StationPlotter plotter(map);
+    PlotLog(plotter, map, log.toStdString());
+    const QStringList before = Drawn(map);
+    try {
+        plotter.PlotDx(entry.toStdString());
+        QFAIL("no error");
+    } catch (const std::runtime_error& error) {
+        QVERIFY2(QString(error.what()).contains(message), error.what());
+    }
+    QCOMPARE(Drawn(map), before);
+    QCOMPARE(map.UpdateDepth(), 0);
+}
+
+void TestStationPlotter::clearPlotsKeepsTheStation() {
+    MapModel map;
+    StationPlotter plotter(map);
+    PlotLog(plotter, map,
+            std::string(kHeader) + "<CALL:5>K1ABC <BAND:3>20M <GRIDSQUARE:4>FN42 <EOR>\n");
+    plotter.ClearPlots();
+    QVERIFY(map.Polylines().empty());
+    QVERIFY(map.Markers().empty());
+    QCOMPARE(plotter.QsoCount(), 1);
+    QCOMPARE(QString::fromStdString(plotter.HomeGridSquare()), "FN31PR");
+}
+
+void TestStationPlotter::legendAndSummary() {
+    MapModel map;
+    StationPlotter plotter(map);
+    PlotLog(plotter, map,
+            std::string(kHeader) + "<CALL:5>K1ABC <BAND:3>20M <GRIDSQUARE:4>FN42 <EOR>\n"
+                                   "<CALL:5>K2ABC <BAND:4>160M <GRIDSQUARE:4>FN42 <EOR>\n"
+                                   "<CALL:5>K3ABC <BAND:3>20M <GRIDSQUARE:4>FN42 <EOR>\n"
+                                   "<CALL:5>K4ABC <BAND:3>20M <EOR>\n"
+                                   "<CALL:5>K5ABC <BAND:3>20M <GRIDSQUARE:2>XX <EOR>\n");
+    const auto& legend = map.Legend();
+    QCOMPARE(legend.size(), std::size_t(2));
+    QCOMPARE(QString::fromStdString(legend[0].Label), "160M");
+    QCOMPARE(legend[1].Count, 2);
+    QCOMPARE(legend[1].Color, 0x808000u);
+    QCOMPARE(QString::fromStdString(plotter.LoadSummary()),
+             "W1AW at FN31PR: 5 QSOs, 3 drawn, 1 without a grid square, 1 with an unusable one");
+}
+
+QTEST_APPLESS_MAIN(TestStationPlotter)
+#include "tst_stationplotter.moc"
