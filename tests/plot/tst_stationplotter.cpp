@@ -81,7 +81,7 @@ void TestStationPlotter::plotLog_data() {
         << "<MY_GRIDSQUARE:8>FN31pr45 <EOH><CALL:5>K1ABC <BAND:3>20M <GRIDSQUARE:8>FN42aa11 <EOR>\n"
         << "FN31PR" << 1
         << QStringList{kHome + ">42.0208327,-71.9583330 808000 w1", homeMarker,
-                       "42.0208327,-71.9583330 K1ABC | 20M | 136 km"};
+                       "42.0208327,-71.9583330 K1ABC | 20M | 70 km"};
     QTest::newRow("a second home adds a second home marker")
         << QString(kHeader) + "<MY_GRIDSQUARE:6>FN31pr <CALL:5>K1ABC <GRIDSQUARE:4>FN42 <EOR>\n"
                               "<MY_GRIDSQUARE:4>JO62 <CALL:5>K2ABC <GRIDSQUARE:4>FN42 <EOR>\n"
