@@ -11,6 +11,7 @@
 
 int main(int argc, char* argv[]) {
     PrepareChromiumFlags();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Plot Tesserin"));
     QApplication::setApplicationVersion(QStringLiteral(TESSERIN_VERSION));
