@@ -111,4 +111,5 @@ void MapView::OnPageReady() {
 void MapView::Send(const std::string& message) {
     drawnAfterLastSend = false;
     emit bridge->apply(QString::fromStdString(message));
+    emit messageSent(static_cast<qsizetype>(message.size()));
 }

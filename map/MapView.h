@@ -38,6 +38,8 @@ signals:
     // The page has painted every element it was sent so far.
     void drawn(int lines, int markers);
     void noticeChanged(const QString& text);
+    // A message went to the page (its size in bytes): one per turn of the event loop at most.
+    void messageSent(qsizetype bytes);
 
 private:
     void ScheduleFlush();
