@@ -27,6 +27,8 @@ TMapMain::TMapMain(QWidget* parent)
     : QMainWindow(parent), ui(new Ui::TMapMain), map(new MapModel(this)),
       mapView(new MapView(map, this)), plotter(new StationPlotter(*map, this)) {
     ui->setupUi(this);
+    // The log tab shows its placeholder until the first log arrives.
+    ui->Memo1->setPlainText(QStringLiteral("Memo1"));
     ui->Panel2->layout()->addWidget(mapView);
     setWindowIcon(QIcon(QStringLiteral(":/app/tesserin.svg")));
     setAcceptDrops(true);
@@ -129,15 +131,15 @@ void TMapMain::FetchADIF_ButtonClick() {
 
 void TMapMain::LoadLog(const QString& path) {
     // Read before anything is cleared: a file that cannot be read changes nothing.
-    const std::string text = DecodeLogText(ReadLogFile(QFile::encodeName(path).toStdString()));
+    std::string text = DecodeLogText(ReadLogFile(QFile::encodeName(path).toStdString()));
     lastLogFolder = QFileInfo(path).absolutePath();
 
     ui->Memo1->clear();
     ui->QsoCountEdit->clear();
     plotter->Miles = ui->DistanceCheckBox->isChecked();
     plotter->AutoZoom = ui->AutoZoomCkBox->isChecked();
-    ui->Memo1->setPlainText(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
     PlotLog(*plotter, *map, text);
+    ui->Memo1->SetText(std::move(text));
     ShowStatus(QString::fromStdString(plotter->LoadSummary()));
 }
 
