@@ -1,12 +1,30 @@
 #include "plot/LogPlotting.h"
 
-#include "adif/AdifScanner.h"
-
-void PlotLog(StationPlotter& plotter, MapModel& map, const std::string& text) {
+LogPlotting::LogPlotting(StationPlotter& stationPlotter, MapModel& mapModel, std::string_view text)
+    : plotter(stationPlotter), map(mapModel), scanner(text), size(text.size()) {
     plotter.BeginLog();
-    AdifScanner scanner(text);
-    AdifRecord record;
-    while (scanner.Next(record))
+}
+
+bool LogPlotting::Step(std::size_t records) {
+    if (done)
+        return false;
+    for (std::size_t i = 0; i < records; ++i) {
+        if (!scanner.Next(record)) {
+            done = true;
+            map.SetLegend(plotter.BandLegend());
+            return false;
+        }
         plotter.ApplyRecord(record);
-    map.SetLegend(plotter.BandLegend());
+    }
+    return true;
+}
+
+double LogPlotting::Fraction() const {
+    return size == 0 ? 1.0 : static_cast<double>(scanner.Offset()) / static_cast<double>(size);
+}
+
+void PlotLog(StationPlotter& plotter, MapModel& map, std::string_view text) {
+    LogPlotting plotting(plotter, map, text);
+    while (plotting.Step(static_cast<std::size_t>(-1))) {
+    }
 }

@@ -13,6 +13,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProgressDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -138,9 +140,29 @@ void TMapMain::LoadLog(const QString& path) {
     ui->QsoCountEdit->clear();
     plotter->Miles = ui->DistanceCheckBox->isChecked();
     plotter->AutoZoom = ui->AutoZoomCkBox->isChecked();
-    PlotLog(*plotter, *map, text);
+    PlotInSteps(path, text);
     ui->Memo1->SetText(std::move(text));
     ShowStatus(QString::fromStdString(plotter->LoadSummary()));
+}
+
+void TMapMain::PlotInSteps(const QString& path, const std::string& text) {
+    // The window keeps repainting during a long load, and shows its progress once the load
+    // has taken half a second; the dialog is window-modal, so nothing else starts meanwhile.
+    QProgressDialog progress(tr("Plotting %1…").arg(QFileInfo(path).fileName()), QString(), 0,
+                             1000, this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoClose(false);
+    LogPlotting plotting(*plotter, *map, text);
+    QElapsedTimer sinceRepaint;
+    sinceRepaint.start();
+    while (plotting.Step(20000)) {
+        if (sinceRepaint.elapsed() >= 50) {
+            progress.setValue(static_cast<int>(plotting.Fraction() * 1000));
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            sinceRepaint.restart();
+        }
+    }
 }
 
 void TMapMain::PlotDxButtonClick() {

@@ -63,6 +63,7 @@ private:
     void FormCreate();
     void ShowPointerLatLon(double latitude, double longitude);
     void ShowStatus(const QString& text);
+    void PlotInSteps(const QString& path, const std::string& text);
 
     Ui::TMapMain* ui;
     MapModel* map;
