@@ -1,0 +1,97 @@
+import { mercatorX, mercatorY, nearestLongitude } from '../geo/mercator.js';
+import { ensureCapacity } from './growable.js';
+import { Palette } from './palette.js';
+
+// Every contact line and marker on the page, in typed arrays of unit-square Web Mercator
+// coordinates, so that a redraw is only a scale and a shift per point. A polyline is kept as its
+// segments; each segment's far end is moved by ±360° when that is the short way, so lines across
+// the Pacific cross the 180° meridian instead of spanning the world.
+export class ElementStore {
+    constructor() {
+        this.palette = new Palette();
+        this.clearLines();
+        this.clearMarkers();
+    }
+
+    clearLines() {
+        this.segments = new Float64Array(64); // x0, y0, x1, y1 per segment
+        this.segmentStyles = new Uint16Array(16);
+        this.segmentCount = 0;
+        this.lineCount = 0;
+        // The x range of the segments, to know which world copies can show any of them.
+        this.minX = 0;
+        this.maxX = 1;
+    }
+
+    clearMarkers() {
+        this.markers = new Float64Array(32); // x, y per marker
+        this.titles = [];
+        this.markerCount = 0;
+    }
+
+    // op: {coords: [lat, lon, ...], counts?: [points per line], palette, style: [index per line]}
+    addLines(op) {
+        const coords = op.coords;
+        if (!Array.isArray(coords)) throw new TypeError('addLines without coords');
+        const counts = Array.isArray(op.counts) ? op.counts : null;
+        const styles = Array.isArray(op.style) ? op.style : [];
+        const styleMap = this.palette.internAll(op.palette);
+        const lines = counts ? counts.length : Math.floor(coords.length / 4);
+
+        let point = 0;
+        for (let line = 0; line < lines; line++) {
+            const count = counts ? Math.max(0, Math.floor(counts[line]) || 0) : 2;
+            const local = styles[line] >>> 0;
+            const style = styleMap[local < styleMap.length ? local : 0];
+            this._addPolyline(coords, point, Math.min(count, (coords.length >> 1) - point), style);
+            point += count;
+            this.lineCount++;
+        }
+    }
+
+    _addPolyline(coords, first, count, style) {
+        if (count < 2) return;
+        this.segments = ensureCapacity(this.segments, (this.segmentCount + count - 1) * 4);
+        this.segmentStyles = ensureCapacity(this.segmentStyles, this.segmentCount + count - 1);
+        let lon = +coords[first * 2 + 1];
+        let x = mercatorX(lon);
+        let y = mercatorY(+coords[first * 2]);
+        for (let i = 1; i < count; i++) {
+            const nextLon = nearestLongitude(lon, +coords[(first + i) * 2 + 1]);
+            const nextX = mercatorX(nextLon);
+            const nextY = mercatorY(+coords[(first + i) * 2]);
+            // A point that is not a number would poison the whole redraw; its segments are skipped.
+            if (Number.isFinite(x + y + nextX + nextY)) {
+                const at = this.segmentCount * 4;
+                this.segments[at] = x;
+                this.segments[at + 1] = y;
+                this.segments[at + 2] = nextX;
+                this.segments[at + 3] = nextY;
+                this.segmentStyles[this.segmentCount++] = style;
+                this.minX = Math.min(this.minX, x, nextX);
+                this.maxX = Math.max(this.maxX, x, nextX);
+            }
+            lon = Number.isFinite(nextLon) ? nextLon : lon;
+            x = nextX;
+            y = nextY;
+        }
+    }
+
+    // op: {coords: [lat, lon, ...], titles: [plain text, ...]}
+    addMarkers(op) {
+        const coords = op.coords;
+        if (!Array.isArray(coords)) throw new TypeError('addMarkers without coords');
+        const titles = Array.isArray(op.titles) ? op.titles : [];
+        const count = coords.length >> 1;
+        this.markers = ensureCapacity(this.markers, (this.markerCount + count) * 2);
+        for (let i = 0; i < count; i++) {
+            const at = (this.markerCount + i) * 2;
+            // Unusable positions become NaN, which every later test rejects.
+            this.markers[at] = mercatorX(+coords[i * 2 + 1]);
+            this.markers[at + 1] = mercatorY(+coords[i * 2]);
+            const title = titles[i];
+            this.titles.push(typeof title === 'string' ? title : title == null ? '' : String(title));
+        }
+        this.markerCount += count;
+    }
+}

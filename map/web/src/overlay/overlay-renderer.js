@@ -1,0 +1,136 @@
+import { ensureCapacity } from './growable.js';
+import { clipSegment, drawThinLine, drawWideLine } from './line-raster.js';
+import { MarkerGrid } from './marker-grid.js';
+import { MarkerSprite } from './marker-sprite.js';
+import { PixelSet } from './pixel-set.js';
+
+// Paints every line and marker of an ElementStore into a pixel buffer for one view.
+//
+// Each element is projected with the view's scale and shift, in every world copy that the view
+// shows, clipped, and rounded to pixels. Elements that would paint the same pixels as a later one
+// (same pixel ends, same style) are skipped, walking backwards so that the picture equals drawing
+// everything in order: with a busy log most lines collapse onto a few thousand distinct ones.
+export class OverlayRenderer {
+    constructor() {
+        this.sprite = new MarkerSprite();
+        this.grid = new MarkerGrid();
+        this._seen = new PixelSet();
+        this._kept = new Int32Array(5 * 1024); // x0, y0, x1, y1, style of lines to draw
+        this._keptMarkers = new Int32Array(3 * 1024); // x, y, marker index
+        this._clip = new Float64Array(4);
+    }
+
+    // target: {pixels: Uint32Array, width, height}; view: {size, originX, originY}.
+    // Answers the number of distinct lines and markers painted.
+    render(store, view, target) {
+        target.pixels.fill(0);
+        const lines = this._renderLines(store, view, target);
+        const markers = this._renderMarkers(store, view, target);
+        return { lines, markers };
+    }
+
+    _renderLines(store, view, { pixels, width, height }) {
+        const { size, originX, originY } = view;
+        const segments = store.segments;
+        const styles = store.segmentStyles;
+        const { colors, widths } = store.palette;
+        const maxX = width - 1;
+        const maxY = height - 1;
+        const clip = this._clip;
+        const seen = this._seen;
+        seen.clear(Math.min(store.segmentCount, 1 << 22));
+        let kept = this._kept;
+        let keptCount = 0;
+
+        for (let i = store.segmentCount - 1; i >= 0; i--) {
+            const at = i * 4;
+            const style = styles[i];
+            const x0 = segments[at] * size - originX;
+            const y0 = segments[at + 1] * size - originY;
+            const x1 = segments[at + 2] * size - originX;
+            const y1 = segments[at + 3] * size - originY;
+            const reach = widths[style];
+            if ((y0 < -reach && y1 < -reach) || (y0 > maxY + reach && y1 > maxY + reach)) continue;
+            const left = x0 < x1 ? x0 : x1;
+            const right = x0 < x1 ? x1 : x0;
+            // World copies k with [left, right] + k * size overlapping the view.
+            const firstCopy = Math.ceil((-reach - right) / size);
+            const lastCopy = Math.floor((maxX + reach - left) / size);
+            for (let copy = firstCopy; copy <= lastCopy; copy++) {
+                const shift = copy * size;
+                if (!clipSegment(x0 + shift, y0, x1 + shift, y1, maxX, maxY, clip)) continue;
+                let ax = (clip[0] + 0.5) | 0;
+                let ay = (clip[1] + 0.5) | 0;
+                let bx = (clip[2] + 0.5) | 0;
+                let by = (clip[3] + 0.5) | 0;
+                // One orientation per pair of ends, so A-B and B-A count as the same line.
+                if (bx < ax || (bx === ax && by < ay)) {
+                    const tx = ax;
+                    const ty = ay;
+                    ax = bx;
+                    ay = by;
+                    bx = tx;
+                    by = ty;
+                }
+                if (!seen.add(ax | (ay << 16), bx | (by << 16), style)) continue;
+                if (keptCount * 5 + 5 > kept.length) kept = this._kept = ensureCapacity(kept, keptCount * 5 + 5);
+                const k = keptCount * 5;
+                kept[k] = ax;
+                kept[k + 1] = ay;
+                kept[k + 2] = bx;
+                kept[k + 3] = by;
+                kept[k + 4] = style;
+                keptCount++;
+            }
+        }
+
+        for (let n = keptCount - 1; n >= 0; n--) {
+            const k = n * 5;
+            const style = kept[k + 4];
+            if (widths[style] === 1) {
+                drawThinLine(pixels, width, kept[k], kept[k + 1], kept[k + 2], kept[k + 3], colors[style]);
+            } else {
+                drawWideLine(pixels, width, height, kept[k], kept[k + 1], kept[k + 2], kept[k + 3], colors[style], widths[style]);
+            }
+        }
+        return keptCount;
+    }
+
+    _renderMarkers(store, view, { pixels, width, height }) {
+        const { size, originX, originY } = view;
+        const markers = store.markers;
+        const reach = this.sprite.reach;
+        const seen = this._seen;
+        seen.clear(Math.min(store.markerCount, 1 << 22));
+        let kept = this._keptMarkers;
+        let keptCount = 0;
+
+        for (let i = store.markerCount - 1; i >= 0; i--) {
+            const x = markers[i * 2] * size - originX;
+            const y = markers[i * 2 + 1] * size - originY;
+            if (!(y >= -reach && y <= height + reach)) continue;
+            const firstCopy = Math.ceil((-reach - x) / size);
+            const lastCopy = Math.floor((width + reach - x) / size);
+            for (let copy = firstCopy; copy <= lastCopy; copy++) {
+                const px = Math.round(x + copy * size);
+                const py = Math.round(y);
+                if (!seen.add(px, py, 0)) continue;
+                if (keptCount * 3 + 3 > kept.length) kept = this._keptMarkers = ensureCapacity(kept, keptCount * 3 + 3);
+                kept[keptCount * 3] = px;
+                kept[keptCount * 3 + 1] = py;
+                kept[keptCount * 3 + 2] = i;
+                keptCount++;
+            }
+        }
+
+        this.grid.reset(width, height);
+        for (let n = keptCount - 1; n >= 0; n--) {
+            const px = kept[n * 3];
+            const py = kept[n * 3 + 1];
+            this.sprite.stamp(pixels, width, height, px, py);
+            this.grid.add(px, py, kept[n * 3 + 2]);
+        }
+        this.grid.build();
+        return keptCount;
+    }
+}

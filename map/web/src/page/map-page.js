@@ -1,0 +1,199 @@
+import { OfflineBasemap } from '../basemap/offline-basemap.js';
+import { LeafletEngine } from '../engines/leaflet-engine.js';
+import { OpenLayersEngine } from '../engines/ol-engine.js';
+import { unprojectInView, wrapLongitude } from '../geo/mercator.js';
+import { ContactOverlay } from '../overlay/contact-overlay.js';
+import { ElementStore } from '../overlay/element-store.js';
+import { startBaseLayer } from '../services/base-layer.js';
+import { serviceNamed } from '../services/services.js';
+import { LegendBox } from '../ui/legend-box.js';
+import { NoticeBox } from '../ui/notice-box.js';
+import { Tooltip } from '../ui/tooltip.js';
+import { applyMessage } from './page-ops.js';
+
+const START_ZOOM = 2;
+const MAX_ZOOM = 19;
+// While the view is moving, an overlay redraw slower than this waits for the move to end and
+// the last picture is carried along instead.
+const LIVE_REDRAW_MS = 40;
+const HOVER_RADIUS = 6;
+
+function element(tag, className, parent) {
+    const node = document.createElement(tag);
+    node.className = className;
+    parent.appendChild(node);
+    return node;
+}
+
+function sameView(a, b) {
+    return !!a && !!b && a.size === b.size && a.originX === b.originX && a.originY === b.originY &&
+        a.width === b.width && a.height === b.height;
+}
+
+// The map page: the engine for the service, the offline base map under it, the contact
+// overlay above it, and the notice, legend and tooltip boxes; applies the C++ side's messages
+// and reports back through `host`.
+export class MapPage {
+    constructor(root, host) {
+        this.root = root;
+        this.host = host;
+        this.store = new ElementStore();
+        this.basemap = new OfflineBasemap(element('canvas', 'basemap', root));
+        this._engineBox = element('div', 'engine', root);
+        this.overlay = new ContactOverlay(document.createElement('canvas'));
+        this.overlay.canvas.className = 'overlay';
+        this.notice = new NoticeBox(element('div', 'notice', root), (text) => host.notice(text));
+        this.legend = new LegendBox(element('div', 'legend', root));
+        this.tooltip = new Tooltip(element('div', 'tooltip', root));
+        this.engine = null;
+        this._options = { lat: 0, lon: 0, zoomOnDblClick: false };
+        this._frame = 0;
+        this._baseStale = false;
+        this._overlayStale = false;
+        this._moving = false;
+        this._pointer = null; // {x, y} in container pixels, until reported
+        this._listen();
+    }
+
+    // A message from the C++ side: apply it, paint, and say so once the frame is out.
+    apply(message) {
+        applyMessage(this, message);
+        try {
+            this.drawNow();
+        } catch (error) {
+            console.error('Drawing failed:', error);
+        }
+        requestAnimationFrame(() => this.host.drawn(this.store.lineCount, this.store.markerCount));
+    }
+
+    start({ service, key, zoomOnDblClick, lat, lon }) {
+        this._options = { lat, lon, zoomOnDblClick };
+        if (this.engine) this.engine.destroy();
+        this._engineBox.replaceChildren();
+        const known = serviceNamed(service);
+        const Engine = known && known.engine === 'openlayers' ? OpenLayersEngine : LeafletEngine;
+        const engine = new Engine(this._engineBox, { lat, lon, zoom: START_ZOOM, maxZoom: MAX_ZOOM, zoomOnDblClick });
+        this.engine = engine;
+        engine.insertOverlay(this.overlay.canvas);
+        engine.on('viewchange', () => this._viewChanged());
+        engine.on('viewend', () => this._viewEnded());
+        this.notice.show('');
+        startBaseLayer({ name: service, key, engine, showNotice: (text) => this.notice.show(text) });
+    }
+
+    requireEngine() {
+        if (!this.engine) throw new Error('No map yet: "init" must come first');
+        return this.engine;
+    }
+
+    answerZoom(id) {
+        let level = START_ZOOM;
+        try {
+            if (this.engine) level = this.engine.getZoom();
+        } finally {
+            this.host.zoomAnswer(id, level);
+        }
+    }
+
+    setOptions({ lat, lon, zoomOnDblClick }) {
+        if (lat !== undefined) this._options.lat = lat;
+        if (lon !== undefined) this._options.lon = lon;
+        if (zoomOnDblClick !== undefined) {
+            this._options.zoomOnDblClick = zoomOnDblClick;
+            if (this.engine) this.engine.setDoubleClickZoom(zoomOnDblClick);
+        }
+    }
+
+    drawNow() {
+        if (!this.engine) return;
+        const view = this.engine.view();
+        this.basemap.draw(view);
+        this.overlay.draw(this.store, view);
+        this._baseStale = false;
+        this._overlayStale = false;
+    }
+
+    // moving: part of a user's pan or zoom, which ends with 'viewend'.
+    _viewChanged(moving = true) {
+        this._moving = moving;
+        this._baseStale = true;
+        this._overlayStale = true;
+        this.overlay.follow(this.engine.view());
+        this._schedule();
+    }
+
+    _viewEnded() {
+        this._moving = false;
+        const view = this.engine.view();
+        if (!sameView(view, this.overlay.drawnView)) {
+            this._overlayStale = true;
+            this._schedule();
+        }
+        const centre = unprojectInView(view, view.width / 2, view.height / 2);
+        this.host.viewChanged(centre.lat, wrapLongitude(centre.lon), this.engine.getZoom());
+    }
+
+    _schedule() {
+        if (!this._frame) this._frame = requestAnimationFrame(() => this._onFrame());
+    }
+
+    _onFrame() {
+        this._frame = 0;
+        if (!this.engine) return;
+        try {
+            const view = this.engine.view();
+            if (this._baseStale) {
+                this.basemap.draw(view);
+                this._baseStale = false;
+            }
+            if (this._overlayStale && (!this._moving || this.overlay.lastDrawMs < LIVE_REDRAW_MS)) {
+                this.overlay.draw(this.store, view);
+                this._overlayStale = false;
+            }
+            if (this._pointer) this._reportPointer(view);
+        } catch (error) {
+            console.error('Redraw failed:', error);
+        }
+    }
+
+    _reportPointer(view) {
+        const { x, y } = this._pointer;
+        this._pointer = null;
+        const at = unprojectInView(view, x, y);
+        this.host.mouseMove(at.lat, wrapLongitude(at.lon));
+        const index = this.overlay.markerAt(x, y, HOVER_RADIUS);
+        this.tooltip.show(index >= 0 ? this.store.titles[index] : '', x, y, view);
+    }
+
+    _containerPoint(event) {
+        const box = this.root.getBoundingClientRect();
+        return { x: event.clientX - box.left, y: event.clientY - box.top };
+    }
+
+    _listen() {
+        const box = this._engineBox;
+        box.addEventListener('pointermove', (event) => {
+            this._pointer = this._containerPoint(event);
+            this._schedule();
+        });
+        box.addEventListener('pointerleave', () => {
+            this._pointer = null;
+            this.tooltip.hide();
+        });
+        box.addEventListener('dblclick', (event) => {
+            if (!this.engine) return;
+            const { x, y } = this._containerPoint(event);
+            const at = unprojectInView(this.engine.view(), x, y);
+            this.host.dblClick(at.lat, wrapLongitude(at.lon));
+        });
+        // Links inside the map's libraries (a provider's legal notice) never take the page away.
+        this.root.addEventListener('click', (event) => {
+            if (event.target instanceof Element && event.target.closest('a[href]')) event.preventDefault();
+        }, true);
+        new ResizeObserver(() => {
+            if (!this.engine) return;
+            this.engine.resize();
+            this._viewChanged(false);
+        }).observe(this.root);
+    }
+}

@@ -1,0 +1,85 @@
+import { shortBox } from '../geo/mercator.js';
+
+function number(value, name) {
+    const n = Number(value);
+    if (value === null || value === '' || !Number.isFinite(n)) throw new TypeError(`${name} is not a number: ${value}`);
+    return n;
+}
+
+// The operations of a message from the C++ side, by name. Each gets the page and the op.
+export const PAGE_OPS = {
+    init(page, op) {
+        page.start({
+            service: String(op.service ?? ''),
+            key: typeof op.key === 'string' ? op.key : '',
+            zoomOnDblClick: !!op.zoomOnDblClick,
+            lat: Number.isFinite(op.defaultLat) ? op.defaultLat : 0,
+            lon: Number.isFinite(op.defaultLon) ? op.defaultLon : 0,
+        });
+    },
+    addLines(page, op) {
+        page.store.addLines(op);
+    },
+    addMarkers(page, op) {
+        page.store.addMarkers(op);
+    },
+    clearLines(page) {
+        page.store.clearLines();
+    },
+    clearMarkers(page) {
+        page.store.clearMarkers();
+    },
+    center(page, op) {
+        page.requireEngine().setCenter(number(op.lat, 'lat'), number(op.lon, 'lon'));
+    },
+    zoom(page, op) {
+        page.requireEngine().setZoom(number(op.level, 'level'));
+    },
+    fit(page, op) {
+        const box = shortBox({
+            north: number(op.north, 'north'),
+            south: number(op.south, 'south'),
+            east: number(op.east, 'east'),
+            west: number(op.west, 'west'),
+        });
+        page.requireEngine().fitBounds(box.south, box.west, box.north, box.east);
+    },
+    getZoom(page, op) {
+        page.answerZoom(op.id);
+    },
+    options(page, op) {
+        page.setOptions({
+            lat: Number.isFinite(op.defaultLat) ? op.defaultLat : undefined,
+            lon: Number.isFinite(op.defaultLon) ? op.defaultLon : undefined,
+            zoomOnDblClick: typeof op.zoomOnDblClick === 'boolean' ? op.zoomOnDblClick : undefined,
+        });
+    },
+    legend(page, op) {
+        page.legend.show(op.entries);
+    },
+};
+
+// Applies a message (JSON text or an already parsed array) in order. One op failing is logged
+// and the rest still apply: nothing is ever thrown out of here.
+export function applyMessage(page, message) {
+    let ops;
+    try {
+        ops = typeof message === 'string' ? JSON.parse(message) : message;
+    } catch (error) {
+        console.error('Unreadable message:', error);
+        return;
+    }
+    if (!Array.isArray(ops)) {
+        console.error('A message must be an array of operations');
+        return;
+    }
+    for (const op of ops) {
+        try {
+            const handler = op && Object.prototype.hasOwnProperty.call(PAGE_OPS, op.op) ? PAGE_OPS[op.op] : null;
+            if (!handler) throw new TypeError(`Unknown operation: ${op && op.op}`);
+            handler(page, op);
+        } catch (error) {
+            console.error(`Operation ${op && op.op} failed:`, error);
+        }
+    }
+}

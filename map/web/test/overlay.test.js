@@ -1,0 +1,171 @@
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { mercatorX, mercatorY, viewAt } from '../src/geo/mercator.js';
+import { ElementStore } from '../src/overlay/element-store.js';
+import { clipSegment, drawThinLine } from '../src/overlay/line-raster.js';
+import { MarkerGrid } from '../src/overlay/marker-grid.js';
+import { OverlayRenderer } from '../src/overlay/overlay-renderer.js';
+import { packCssColor } from '../src/overlay/palette.js';
+import { PixelSet } from '../src/overlay/pixel-set.js';
+
+function target(width, height) {
+    return { pixels: new Uint32Array(width * height), width, height };
+}
+
+function painted(t) {
+    const points = [];
+    for (let i = 0; i < t.pixels.length; i++) if (t.pixels[i]) points.push([i % t.width, Math.floor(i / t.width)]);
+    return points;
+}
+
+// A seeded generator, so a failure can be replayed.
+function random(seed) {
+    let s = seed >>> 0;
+    return () => ((s = (Math.imul(s, 1664525) + 1013904223) >>> 0) / 2 ** 32);
+}
+
+test('colours are packed for ImageData, anything unreadable becomes black', () => {
+    assert.equal(packCssColor('#008080'), 0xff808000);
+    assert.equal(packCssColor('#FF0000'), 0xff0000ff);
+    for (const bad of ['red', '#12345', '', null, 'url(x)']) assert.equal(packCssColor(bad), 0xff000000);
+});
+
+test('a Bresenham line covers both ends and one pixel per step of its long axis', () => {
+    for (const [x0, y0, x1, y1] of [[1, 1, 8, 4], [8, 4, 1, 1], [2, 9, 3, 0], [5, 5, 5, 5], [0, 0, 9, 9]]) {
+        const t = target(10, 10);
+        drawThinLine(t.pixels, 10, x0, y0, x1, y1, 7);
+        const points = painted(t);
+        assert.equal(points.length, Math.max(Math.abs(x1 - x0), Math.abs(y1 - y0)) + 1);
+        assert.ok(t.pixels[y0 * 10 + x0] && t.pixels[y1 * 10 + x1]);
+    }
+});
+
+test('clipping keeps the part inside the box and rejects the rest', () => {
+    const out = new Float64Array(4);
+    assert.ok(clipSegment(-10, 5, 20, 5, 9, 9, out));
+    assert.deepEqual([...out], [0, 5, 9, 5]);
+    assert.ok(clipSegment(-5, -5, 15, 15, 9, 9, out));
+    assert.deepEqual([...out], [0, 0, 9, 9]);
+    assert.ok(!clipSegment(-5, 0, 0, -5, 9, 9, out)); // passes the corner outside
+    assert.ok(!clipSegment(12, 0, 12, 9, 9, 9, out));
+});
+
+test('the pixel set tells new triples from repeated ones, across growth and clearing', () => {
+    const set = new PixelSet(4);
+    for (let i = 0; i < 5000; i++) assert.ok(set.add(i, i * 7, i % 3));
+    for (let i = 0; i < 5000; i++) assert.ok(!set.add(i, i * 7, i % 3));
+    assert.ok(set.add(1, 7, 2));
+    assert.equal(set.size, 5001);
+    set.clear();
+    assert.ok(set.add(1, 7, 1));
+});
+
+test('a line more than 180° wide is stored the short way across the 180° meridian', () => {
+    const store = new ElementStore();
+    store.addLines({ coords: [10, 170, 20, -170, 0, -175, 0, 175, 0, 10, 0, 20], palette: [['#ff0000', 1]], style: [0, 0, 0] });
+    const s = store.segments;
+    assert.equal(store.segmentCount, 3);
+    assert.ok(Math.abs(s[2] - mercatorX(190)) < 1e-12);
+    assert.ok(Math.abs(s[6] - mercatorX(-185)) < 1e-12);
+    assert.ok(Math.abs(s[10] - mercatorX(20)) < 1e-12);
+
+    // Drawn across the meridian: a short stroke at the right edge of one world copy and the
+    // left edge of the next, nothing in the middle of the world.
+    const pacific = new ElementStore();
+    pacific.addLines({ coords: [10, 170, 20, -170], palette: [['#ff0000', 1]] });
+    const view = viewAt(0, 180, 2, 1024, 512);
+    const t = target(1024, 512);
+    new OverlayRenderer().render(pacific, view, t);
+    const xs = painted(t).map(([x]) => x);
+    const short = view.size * (20 / 360);
+    assert.ok(Math.max(...xs) - Math.min(...xs) <= short + 2);
+    assert.ok(Math.min(...xs) > 512 - short && Math.max(...xs) < 512 + short);
+});
+
+test('polylines with several points and a counts list become consecutive segments', () => {
+    const store = new ElementStore();
+    store.addLines({ coords: [0, 0, 10, 10, 20, 0, 5, 5, 6, 6], counts: [3, 2], palette: [['#000000', 1]] });
+    assert.equal(store.lineCount, 2);
+    assert.equal(store.segmentCount, 3);
+    store.addLines({ coords: [0, 0, Number.NaN, 1, 2, 2], counts: [3], palette: [] });
+    assert.equal(store.lineCount, 3);
+    assert.equal(store.segmentCount, 3); // both segments touch the point that is not a number
+});
+
+// Drawing every line in order, the slow way: the picture the renderer must equal.
+function drawAllLines(store, view, t) {
+    const { colors } = store.palette;
+    const clip = new Float64Array(4);
+    for (let i = 0; i < store.segmentCount; i++) {
+        const [x0, y0, x1, y1] = store.segments.subarray(i * 4, i * 4 + 4).map((v, k) =>
+            k % 2 ? v * view.size - view.originY : v * view.size - view.originX);
+        for (let copy = -3; copy <= 3; copy++) {
+            const shift = copy * view.size;
+            if (!clipSegment(x0 + shift, y0, x1 + shift, y1, t.width - 1, t.height - 1, clip)) continue;
+            let [ax, ay, bx, by] = [...clip].map((v) => Math.floor(v + 0.5));
+            if (bx < ax || (bx === ax && by < ay)) [ax, ay, bx, by] = [bx, by, ax, ay];
+            drawThinLine(t.pixels, t.width, ax, ay, bx, by, colors[store.segmentStyles[i]]);
+        }
+    }
+}
+
+test('dropping repeated lines leaves the same picture as drawing them all in order', () => {
+    const next = random(7);
+    const store = new ElementStore();
+    const coords = [];
+    const style = [];
+    // Few distinct ends and many repeats, as in a real log, with colours interleaved.
+    const ends = Array.from({ length: 40 }, () => [next() * 160 - 80, next() * 360 - 180]);
+    for (let i = 0; i < 3000; i++) {
+        const end = ends[Math.floor(next() * ends.length)];
+        coords.push(50, 8, end[0], end[1]);
+        style.push(Math.floor(next() * 3));
+    }
+    store.addLines({ coords, palette: [['#ff0000', 1], ['#00ff00', 1], ['#0000ff', 1]], style });
+
+    const renderer = new OverlayRenderer();
+    for (const view of [viewAt(30, 0, 1.3, 700, 450), viewAt(50, 8, 4.5, 640, 480), viewAt(0, 180, 0.5, 900, 300)]) {
+        const fast = target(view.width, view.height);
+        const counts = renderer.render(store, view, fast);
+        assert.ok(counts.lines > 0 && counts.lines < 40 * 3 * 7);
+        const slow = target(view.width, view.height);
+        drawAllLines(store, view, slow);
+        assert.deepEqual(fast.pixels, slow.pixels);
+    }
+});
+
+test('markers on the same pixel are stamped once', () => {
+    const store = new ElementStore();
+    store.addMarkers({ coords: [10, 10, 10, 10, 10, 10.0001, 20, 20], titles: [] });
+    const counts = new OverlayRenderer().render(store, viewAt(15, 15, 3, 400, 300), target(400, 300));
+    assert.equal(counts.markers, 2);
+});
+
+test('the marker grid finds the nearest marker under the pointer, the topmost among equals', () => {
+    const grid = new MarkerGrid(16);
+    grid.reset(200, 100);
+    grid.add(10, 10, 100);
+    grid.add(40, 40, 101);
+    grid.add(40, 40, 102); // drawn later, on top
+    grid.add(47, 40, 103);
+    grid.add(199, 99, 104);
+    grid.build();
+    assert.equal(grid.nearest(11, 12, 6), 100);
+    assert.equal(grid.nearest(42, 41, 6), 102);
+    assert.equal(grid.nearest(46, 40, 6), 103);
+    assert.equal(grid.nearest(196, 97, 6), 104);
+    assert.equal(grid.nearest(100, 50, 6), -1);
+    assert.equal(grid.nearest(10, 17, 6), -1);
+});
+
+test('markers are found where the renderer drew them, in every world copy', () => {
+    const store = new ElementStore();
+    store.addMarkers({ coords: [51.5, -0.1, -33.9, 151.2], titles: ['G', 'VK'] });
+    const view = viewAt(0, 0, 0.5, 900, 400);
+    const renderer = new OverlayRenderer();
+    renderer.render(store, view, target(900, 400));
+    const x = mercatorX(151.2) * view.size - view.originX;
+    const y = mercatorY(-33.9) * view.size - view.originY;
+    assert.equal(renderer.grid.nearest(x + 2, y - 2, 6), 1);
+    assert.equal(renderer.grid.nearest(x - view.size, y, 6), 1);
+});
