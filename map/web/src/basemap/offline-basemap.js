@@ -27,6 +27,11 @@ export class OfflineBasemap {
         this._detailed = null;
     }
 
+    // Decodes the finer outlines ahead of the first zoom that needs them.
+    prepareDetail() {
+        this._shapes(Infinity);
+    }
+
     _shapes(size) {
         if (size >= 256 * 2 ** DETAIL_ZOOM) return (this._detailed ||= atlasShapes(land50, countries50));
         return (this._coarse ||= atlasShapes(land110, countries110));

@@ -72,22 +72,15 @@ export function drawThinLine(pixels, stride, x0, y0, x1, y1, color) {
     }
 }
 
-// A wider line: `width` one-pixel lines side by side across the main direction, clipped per
-// pixel since the outer ones may leave the buffer.
-export function drawWideLine(pixels, stride, rows, x0, y0, x1, y1, color, width) {
-    const dx = Math.abs(x1 - x0);
-    const dy = Math.abs(y1 - y0);
-    const steps = Math.max(dx, dy);
-    const alongX = dx >= dy;
+// A wider line: `width` one-pixel lines side by side across its long axis, each clipped again
+// since the outer ones may leave the buffer. `clip` is scratch space for four numbers.
+export function drawWideLine(pixels, stride, rows, x0, y0, x1, y1, color, width, clip) {
+    const alongX = Math.abs(x1 - x0) >= Math.abs(y1 - y0);
     const first = -((width - 1) >> 1);
     for (let offset = first; offset < first + width; offset++) {
         const ox = alongX ? 0 : offset;
         const oy = alongX ? offset : 0;
-        for (let i = 0; i <= steps; i++) {
-            const t = steps === 0 ? 0 : i / steps;
-            const x = Math.round(x0 + (x1 - x0) * t) + ox;
-            const y = Math.round(y0 + (y1 - y0) * t) + oy;
-            if (x >= 0 && x < stride && y >= 0 && y < rows) pixels[y * stride + x] = color;
-        }
+        if (!clipSegment(x0 + ox, y0 + oy, x1 + ox, y1 + oy, stride - 1, rows - 1, clip)) continue;
+        drawThinLine(pixels, stride, Math.round(clip[0]), Math.round(clip[1]), Math.round(clip[2]), Math.round(clip[3]), color);
     }
 }

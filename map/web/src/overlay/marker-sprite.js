@@ -30,7 +30,7 @@ export function blendOver(dst, color, alpha) {
 }
 
 export class MarkerSprite {
-    constructor({ radius = 4.5, rim = 1.5, fill = '#e0412b', outline = '#1b1b1b' } = {}) {
+    constructor({ radius = 3.5, rim = 1.2, fill = '#e0412b', outline = '#1b1b1b' } = {}) {
         const fillWord = packCssColor(fill);
         const rimWord = packCssColor(outline);
         this.reach = Math.ceil(radius);

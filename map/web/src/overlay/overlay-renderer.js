@@ -90,7 +90,7 @@ export class OverlayRenderer {
             if (widths[style] === 1) {
                 drawThinLine(pixels, width, kept[k], kept[k + 1], kept[k + 2], kept[k + 3], colors[style]);
             } else {
-                drawWideLine(pixels, width, height, kept[k], kept[k + 1], kept[k + 2], kept[k + 3], colors[style], widths[style]);
+                drawWideLine(pixels, width, height, kept[k], kept[k + 1], kept[k + 2], kept[k + 3], colors[style], widths[style], clip);
             }
         }
         return keptCount;

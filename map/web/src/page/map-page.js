@@ -78,6 +78,7 @@ export class MapPage {
         engine.on('viewchange', () => this._viewChanged());
         engine.on('viewend', () => this._viewEnded());
         this.notice.show('');
+        requestIdleCallback(() => this.basemap.prepareDetail());
         startBaseLayer({ name: service, key, engine, showNotice: (text) => this.notice.show(text) });
     }
 
