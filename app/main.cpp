@@ -1,4 +1,5 @@
 #include "app/ChromiumFlags.h"
+#include "export/CommandLineExport.h"
 #include "ui/HandlerGuard.h"
 #include "ui/Main.h"
 
@@ -10,6 +11,7 @@
 #include <exception>
 
 int main(int argc, char* argv[]) {
+    PrepareWindowlessRun(argc, argv);
     PrepareChromiumFlags();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
@@ -21,9 +23,13 @@ int main(int argc, char* argv[]) {
             QStringLiteral("Draws the contacts of an ADIF log on a web map."));
         parser.addHelpOption();
         parser.addVersionOption();
-        parser.addPositionalArgument(QStringLiteral("LOG"), QStringLiteral("An ADIF log to load."),
+        parser.addPositionalArgument(QStringLiteral("LOG"),
+                                     QStringLiteral("An ADIF log to load (or to export)."),
                                      QStringLiteral("[LOG]"));
+        AddExportOptions(parser);
         parser.process(app);
+        if (ExportRequested(parser))
+            return RunCommandLineExport(parser);
 
         TMapMain window;
         window.show();

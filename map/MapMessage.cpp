@@ -1,72 +1,28 @@
 #include "map/MapMessage.h"
 
-#include <charconv>
-#include <cmath>
+#include "map/JsonWriter.h"
+
 #include <map>
 
+namespace {
+const char kHexDigits[] = "0123456789abcdef";
+}
+
 std::string CssColor(std::uint32_t bgr) {
-    static const char hex[] = "0123456789abcdef";
+    const char* hex = kHexDigits;
     const unsigned r = bgr & 0xFF, g = (bgr >> 8) & 0xFF, b = (bgr >> 16) & 0xFF;
     return {'#',         hex[r >> 4], hex[r & 15], hex[g >> 4],
             hex[g & 15], hex[b >> 4], hex[b & 15]};
 }
 
+std::string KmlColor(std::uint32_t bgr) {
+    std::string text = "ff";
+    for (int shift = 20; shift >= 0; shift -= 4)
+        text += kHexDigits[(bgr >> shift) & 15];
+    return text;
+}
+
 namespace {
-
-// A JSON text built by appending; numbers in their shortest exact form.
-class JsonWriter {
-public:
-    std::string text;
-
-    void Raw(const char* s) { text += s; }
-    void Raw(char c) { text += c; }
-    void Number(double v) {
-        if (!std::isfinite(v)) {
-            text += "null";
-            return;
-        }
-        char buf[32];
-        const auto result = std::to_chars(buf, buf + sizeof buf, v);
-        text.append(buf, result.ptr);
-    }
-    void Number(long long v) {
-        char buf[24];
-        const auto result = std::to_chars(buf, buf + sizeof buf, v);
-        text.append(buf, result.ptr);
-    }
-    void String(const std::string& s) {
-        text += '"';
-        for (unsigned char c : s) {
-            switch (c) {
-            case '"': text += "\\\""; break;
-            case '\\': text += "\\\\"; break;
-            case '\n': text += "\\n"; break;
-            case '\r': text += "\\r"; break;
-            case '\t': text += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    static const char hex[] = "0123456789abcdef";
-                    text += "\\u00";
-                    text += hex[c >> 4];
-                    text += hex[c & 15];
-                } else {
-                    text += static_cast<char>(c);
-                }
-            }
-        }
-        text += '"';
-    }
-    void Key(const char* name) {
-        text += '"';
-        text += name;
-        text += "\":";
-    }
-    void Comma(bool& first) {
-        if (!first)
-            text += ',';
-        first = false;
-    }
-};
 
 void WritePolylines(JsonWriter& w, const MapModel& model, std::uint32_t first, std::uint32_t count) {
     const auto& lines = model.Polylines();

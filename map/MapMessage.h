@@ -8,6 +8,8 @@
 
 // CSS "#RRGGBB" of a 0x00BBGGRR colour: the one place where the byte order turns round.
 std::string CssColor(std::uint32_t bgr);
+// KML "aabbggrr" of a 0x00BBGGRR colour, opaque: KML keeps the model's byte order.
+std::string KmlColor(std::uint32_t bgr);
 
 // The JSON messages the page understands (an array of ops, applied in order).
 namespace MapMessage {

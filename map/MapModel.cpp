@@ -53,6 +53,7 @@ MapPolyline& MapModel::AddPolyline(const std::vector<LatLon>& linePoints, bool c
     line.FirstPoint = static_cast<std::uint32_t>(points.size());
     line.PointCount = static_cast<std::uint32_t>(linePoints.size());
     line.Closed = close;
+    line.Sequence = nextSequence++;
     points.insert(points.end(), linePoints.begin(), linePoints.end());
     polylines.push_back(line);
     MapChange change{MapChange::AddPolylines};
@@ -66,6 +67,7 @@ MapPolyline& MapModel::AddPolyline(const LatLon& from, const LatLon& to) {
     MapPolyline line;
     line.FirstPoint = static_cast<std::uint32_t>(points.size());
     line.PointCount = 2;
+    line.Sequence = nextSequence++;
     points.push_back(from);
     points.push_back(to);
     polylines.push_back(line);
@@ -78,7 +80,7 @@ MapPolyline& MapModel::AddPolyline(const LatLon& from, const LatLon& to) {
 
 MapMarker& MapModel::AddMarker(double latitude, double longitude, const std::string& title,
                                const std::string& iconUrl) {
-    markers.push_back(MapMarker{latitude, longitude, title, iconUrl});
+    markers.push_back(MapMarker{latitude, longitude, title, iconUrl, nextSequence++});
     MapChange change{MapChange::AddMarkers};
     change.First = static_cast<std::uint32_t>(markers.size() - 1);
     change.Count = 1;

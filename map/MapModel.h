@@ -24,6 +24,7 @@ struct MapPolyline {
     bool Closed = false;
     int StrokeWidth = 1;
     std::uint32_t StrokeColor = 0; // 0x00BBGGRR
+    std::uint64_t Sequence = 0;    // order of addition among all lines and markers
 };
 
 struct MapMarker {
@@ -31,6 +32,7 @@ struct MapMarker {
     double Longitude = 0;
     std::string Title; // UTF-8, shown as plain text
     std::string IconUrl;
+    std::uint64_t Sequence = 0; // order of addition among all lines and markers
 };
 
 // What changed since the page last heard from the model, in order. Element changes name
@@ -155,6 +157,7 @@ private:
     std::deque<MapPolyline> polylines;
     std::deque<MapMarker> markers;
     std::vector<LegendEntry> legend;
+    std::uint64_t nextSequence = 0;
 
     double defaultLatitude = 45.0;
     double defaultLongitude = -100.0;

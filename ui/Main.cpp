@@ -1,6 +1,9 @@
 #include "ui/Main.h"
 
 #include "adif/LogText.h"
+#include "export/ExportDialog.h"
+#include "export/MapExport.h"
+#include "export/MapSnapshot.h"
 #include "geo/Maidenhead.h"
 #include "map/MapView.h"
 #include "plot/LogPlotting.h"
@@ -51,6 +54,8 @@ TMapMain::TMapMain(QWidget* parent)
     connect(map, &MapModel::doubleClicked, this, guard(&TMapMain::MapDblClick));
     connect(map, &MapModel::zoomLevelAnswered, this, guard(&TMapMain::MapGetZoomLevel));
     connect(ui->actionAbout, &QAction::triggered, this, [this] { Guarded(this, [this] { ShowAbout(); }); });
+    connect(ui->actionExport, &QAction::triggered, this,
+            [this] { Guarded(this, [this] { ExportMapClick(); }); });
     connect(ui->actionQuit, &QAction::triggered, this, &QWidget::close);
     connect(plotter, &StationPlotter::qsoCountChanged, this, [this](int count) {
         // No contact yet reads as an empty box, not as 0.
@@ -135,6 +140,7 @@ void TMapMain::LoadLog(const QString& path) {
     // Read before anything is cleared: a file that cannot be read changes nothing.
     std::string text = DecodeLogText(ReadLogFile(QFile::encodeName(path).toStdString()));
     lastLogFolder = QFileInfo(path).absolutePath();
+    logFileName = QFileInfo(path).fileName();
 
     ui->Memo1->clear();
     ui->QsoCountEdit->clear();
@@ -198,6 +204,17 @@ void TMapMain::ShowAbout() {
     if (!about)
         about = new TSplashScreenDlg(this);
     about->ShowOverParent();
+}
+
+void TMapMain::ExportMapClick() {
+    const QString name = logFileName.isEmpty() ? QStringLiteral("map")
+                                               : QFileInfo(logFileName).completeBaseName();
+    const QString path = AskExportPath(this, QDir(lastLogFolder).filePath(name));
+    if (path.isEmpty())
+        return;
+    const QString document = logFileName.isEmpty() ? QStringLiteral("Plot Tesserin") : logFileName;
+    ExportMap(*map, path, document.toStdString(), [this] { return GrabMapView(*mapView); });
+    ShowStatus(tr("Map exported to %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void TMapMain::ShowStatus(const QString& text) { statusBar()->showMessage(text); }

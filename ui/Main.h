@@ -53,6 +53,7 @@ public:
     void MapDblClick(double latitude, double longitude);
     void MapGetZoomLevel(double zoomLevel);
     void ShowAbout();
+    void ExportMapClick();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -72,4 +73,5 @@ private:
     TSplashScreenDlg* about = nullptr;
     KeyGrid keyGrid;
     QString lastLogFolder;
+    QString logFileName;
 };

@@ -1,0 +1,173 @@
+#include "export/CommandLineExport.h"
+
+#include "adif/LogText.h"
+#include "export/MapExport.h"
+#include "export/MapSnapshot.h"
+#include "plot/LogPlotting.h"
+#include "plot/StationPlotter.h"
+#include "services/KeyFileLoading.h"
+#include "services/KeyFilePath.h"
+#include "services/ServiceAPIKeys.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+
+namespace {
+
+const QString kExport = QStringLiteral("export");
+const QString kMiles = QStringLiteral("miles");
+const QString kService = QStringLiteral("service");
+const QString kSize = QStringLiteral("size");
+
+constexpr int kLargestSide = 8192;
+// Generous: a log of 100,000 contacts drawn without a GPU.
+constexpr std::chrono::seconds kDrawingTimeout{180};
+
+struct ExportRequest {
+    QString Output;
+    QString Log;
+    ExportFormat Format;
+    MapService Service = MapService::OpenLayers;
+    QSize Size{1600, 1000};
+    bool Miles = false;
+};
+
+MapService ServiceNamed(const QString& name) {
+    const ServiceAPIKeys catalogue;
+    std::string names;
+    for (int i = 0; i < catalogue.Count(); ++i) {
+        const auto service = static_cast<MapService>(i);
+        const std::string known = catalogue.GetServiceName(service);
+        if (name.compare(QString::fromStdString(known), Qt::CaseInsensitive) == 0)
+            return service;
+        names += (i > 0 ? ", " : "") + known;
+    }
+    throw std::runtime_error("Unknown map service \"" + name.toStdString() +
+                             "\" (one of: " + names + ")");
+}
+
+QSize SizeFrom(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,5})[xX](\\d{1,5})$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    const int width = match.hasMatch() ? match.captured(1).toInt() : 0;
+    const int height = match.hasMatch() ? match.captured(2).toInt() : 0;
+    if (width < 1 || height < 1 || width > kLargestSide || height > kLargestSide)
+        throw std::runtime_error("Invalid size \"" + text.toStdString() +
+                                 "\" (use WIDTHxHEIGHT, such as 1600x1000, each side 1 to " +
+                                 std::to_string(kLargestSide) + ")");
+    return {width, height};
+}
+
+// Everything is checked before the log is read, so that a mistyped option costs nothing.
+ExportRequest RequestFrom(const QCommandLineParser& parser) {
+    ExportRequest request;
+    request.Output = parser.value(kExport);
+    const QStringList logs = parser.positionalArguments();
+    if (logs.size() != 1)
+        throw std::runtime_error("--export " + request.Output.toStdString() +
+                                 " needs exactly one LOG to read");
+    request.Log = logs.first();
+    request.Format = ExportFormatOf(request.Output);
+    if (parser.isSet(kService))
+        request.Service = ServiceNamed(parser.value(kService));
+    if (parser.isSet(kSize))
+        request.Size = SizeFrom(parser.value(kSize));
+    request.Miles = parser.isSet(kMiles);
+    return request;
+}
+
+// The keys the window would use, so that a keyed service draws the same map.
+QString KeyFor(MapService service) {
+    KeyGrid keys;
+    const std::string programDir = QCoreApplication::applicationDirPath().toStdString();
+    LoadKeyFiles(keys, UserKeyFilePath(), DefaultKeyFilePath(programDir));
+    return QString::fromStdString(keys.Cell(1, static_cast<int>(service) + 1));
+}
+
+// "plot-tesserin: cannot read log.adi: ...": an error's first word in lower case, as command
+// line tools write them; names and abbreviations keep their capitals.
+void PrintError(std::string message) {
+    if (message.size() > 1 && std::isupper(static_cast<unsigned char>(message[0])) &&
+        std::islower(static_cast<unsigned char>(message[1])))
+        message[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(message[0])));
+    std::fprintf(stderr, "plot-tesserin: %s\n", message.c_str());
+}
+
+int Export(const ExportRequest& request) {
+    const std::string text =
+        DecodeLogText(ReadLogFile(QFile::encodeName(request.Log).toStdString()));
+    MapModel map;
+    StationPlotter plotter(map);
+    plotter.Miles = request.Miles;
+    PlotLog(plotter, map, text);
+    std::fprintf(stderr, "%s\n", plotter.LoadSummary().c_str());
+
+    if (request.Format == ExportFormat::Png) {
+        map.SetService(request.Service);
+        map.SetAPIKey(KeyFor(request.Service));
+    }
+    ExportMap(map, request.Output, QFileInfo(request.Log).fileName().toStdString(),
+              [&] { return RenderMap(map, request.Size, kDrawingTimeout); });
+    return 0;
+}
+
+} // namespace
+
+void PrepareWindowlessRun(int argc, char* argv[]) {
+    static const char* const kWindowless[] = {"--export", "--help",    "--help-all", "-h",
+                                              "-?",       "--version", "-v"};
+    bool windowless = false;
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        for (const char* option : kWindowless)
+            windowless = windowless || std::strcmp(argv[i], option) == 0;
+        windowless = windowless || std::strncmp(argv[i], "--export=", 9) == 0;
+    }
+    if (!windowless)
+        return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Chromium's report on its graphics set-up is no news on a machine without a GPU.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--disable-gpu"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --disable-gpu").trimmed());
+}
+
+void AddExportOptions(QCommandLineParser& parser) {
+    parser.addOption({kExport,
+                      QStringLiteral("Write the map of LOG to OUT and exit, without a window. "
+                                     "The format follows OUT's extension: .geojson or .json, "
+                                     ".kml, .png."),
+                      QStringLiteral("OUT")});
+    parser.addOption({kMiles, QStringLiteral("With --export: distances in miles.")});
+    parser.addOption({kService,
+                      QStringLiteral("With --export to PNG: the map service (default "
+                                     "OpenLayers)."),
+                      QStringLiteral("NAME")});
+    parser.addOption({kSize,
+                      QStringLiteral("With --export to PNG: the picture's size in pixels "
+                                     "(default 1600x1000)."),
+                      QStringLiteral("WxH")});
+}
+
+bool ExportRequested(const QCommandLineParser& parser) {
+    return parser.isSet(kExport);
+}
+
+int RunCommandLineExport(const QCommandLineParser& parser) {
+    try {
+        return Export(RequestFrom(parser));
+    } catch (const std::exception& error) {
+        PrintError(error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+class QCommandLineParser;
+
+// Before QApplication is made: an export, --help and --version need no display, so for them
+// the offscreen platform is chosen, and the page is drawn without a GPU.
+void PrepareWindowlessRun(int argc, char* argv[]);
+
+// --export OUT and the options that go with it: --miles, --service NAME, --size WxH.
+void AddExportOptions(QCommandLineParser& parser);
+bool ExportRequested(const QCommandLineParser& parser);
+
+// Loads the log named on the command line, writes the export and answers the exit status.
+// The load's summary goes to standard error, and so does any failure, as one line that names
+// the file and the problem.
+int RunCommandLineExport(const QCommandLineParser& parser);

@@ -1,0 +1,61 @@
+#include "export/GeoJsonWriter.h"
+
+#include "export/AddedOrder.h"
+#include "export/OutputFile.h"
+#include "map/JsonWriter.h"
+#include "map/MapMessage.h"
+
+namespace {
+
+// GeoJSON positions are [longitude, latitude].
+void Position(JsonWriter& w, double lat, double lon) {
+    w.Raw('[');
+    w.Number(lon);
+    w.Raw(',');
+    w.Number(lat);
+    w.Raw(']');
+}
+
+} // namespace
+
+std::string GeoJsonText(const MapModel& map) {
+    JsonWriter w;
+    w.Raw("{\"type\":\"FeatureCollection\",\"features\":[");
+    bool first = true;
+    const auto beginFeature = [&] {
+        w.Raw(first ? "\n" : ",\n");
+        first = false;
+        w.Raw("{\"type\":\"Feature\",\"geometry\":");
+    };
+    ForEachInAddedOrder(
+        map,
+        [&](const MapPolyline& line) {
+            beginFeature();
+            w.Raw("{\"type\":\"LineString\",\"coordinates\":[");
+            for (std::uint32_t i = 0; i < line.PointCount; ++i) {
+                if (i > 0)
+                    w.Raw(',');
+                const LatLon p = map.PolylinePoint(line, i);
+                Position(w, p.Lat, p.Lon);
+            }
+            w.Raw("]},\"properties\":{\"stroke\":");
+            w.String(CssColor(line.StrokeColor));
+            w.Raw(",\"stroke-width\":");
+            w.Number(static_cast<long long>(line.StrokeWidth));
+            w.Raw("}}");
+        },
+        [&](const MapMarker& marker) {
+            beginFeature();
+            w.Raw("{\"type\":\"Point\",\"coordinates\":");
+            Position(w, marker.Latitude, marker.Longitude);
+            w.Raw("},\"properties\":{\"title\":");
+            w.String(marker.Title);
+            w.Raw("}}");
+        });
+    w.Raw("\n]}\n");
+    return std::move(w.text);
+}
+
+void WriteGeoJson(const MapModel& map, const std::string& path) {
+    WriteOutputFile(path, GeoJsonText(map));
+}

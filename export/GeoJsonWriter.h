@@ -1,0 +1,12 @@
+#pragma once
+
+#include "map/MapModel.h"
+
+#include <string>
+
+// The map's lines and markers as a GeoJSON FeatureCollection, one feature per line of text in
+// the order they were added; lines carry "stroke" and "stroke-width", markers their "title".
+std::string GeoJsonText(const MapModel& map);
+
+// Writes GeoJsonText to `path`. Throws std::runtime_error naming the file and the reason.
+void WriteGeoJson(const MapModel& map, const std::string& path);

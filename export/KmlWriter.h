@@ -1,0 +1,13 @@
+#pragma once
+
+#include "map/MapModel.h"
+
+#include <string>
+
+// The map's lines and markers as KML 2.2 for Google Earth: a Document called `documentName`
+// with one line style per colour and width, then a Placemark per line (LineString) and per
+// marker (Point named after its title), in the order they were added.
+std::string KmlText(const MapModel& map, const std::string& documentName);
+
+// Writes KmlText to `path`. Throws std::runtime_error naming the file and the reason.
+void WriteKml(const MapModel& map, const std::string& documentName, const std::string& path);

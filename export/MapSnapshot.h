@@ -1,0 +1,23 @@
+#pragma once
+
+#include "map/MapModel.h"
+
+#include <QImage>
+#include <QSize>
+
+#include <chrono>
+#include <string>
+
+class MapView;
+
+// The map as the view shows it now, overlay and legend included.
+QImage GrabMapView(MapView& view);
+
+// The map drawn by a view of its own in a top-level window of `size` (offscreen when the
+// program runs without a display), fitted to everything drawn and taken once the page reports
+// every element drawn. Throws std::runtime_error when the page cannot be loaded or has not
+// drawn everything within `timeout`.
+QImage RenderMap(MapModel& map, const QSize& size, std::chrono::seconds timeout);
+
+// Writes the image as PNG. Throws std::runtime_error naming the file and the reason.
+void WritePng(const QImage& image, const std::string& path);
