@@ -40,10 +40,16 @@ export class LeafletEngine extends Emitter {
 
     view() {
         const size = this._map.getSize();
-        const world = worldSize(this._map.getZoom());
-        // Leaflet rounds its pixel origin; reading one point back keeps us exactly on its pixels.
-        const centre = this._map.latLngToContainerPoint([0, 0]);
-        return { size: world, originX: world / 2 - centre.x, originY: world / 2 - centre.y, width: size.x, height: size.y };
+        // Leaflet places its layers at a rounded pixel origin, moved by the pane's drag offset.
+        const origin = this._map.getPixelOrigin();
+        const pane = this._map.layerPointToContainerPoint([0, 0]);
+        return {
+            size: worldSize(this._map.getZoom()),
+            originX: origin.x - pane.x,
+            originY: origin.y - pane.y,
+            width: size.x,
+            height: size.y,
+        };
     }
 
     project(lat, lon) {
