@@ -8,8 +8,9 @@ import { PixelSet } from './pixel-set.js';
 //
 // Each element is projected with the view's scale and shift, in every world copy that the view
 // shows, clipped, and rounded to pixels. Elements that would paint the same pixels as a later one
-// (same pixel ends, same style) are skipped, walking backwards so that the picture equals drawing
-// everything in order: with a busy log most lines collapse onto a few thousand distinct ones.
+// (same pixel ends and width, whatever the colour) are skipped, walking backwards so that the
+// picture equals drawing everything in order: with a busy log most lines collapse onto a few
+// thousand distinct ones.
 export class OverlayRenderer {
     constructor() {
         this.sprite = new MarkerSprite();
@@ -72,7 +73,8 @@ export class OverlayRenderer {
                     bx = tx;
                     by = ty;
                 }
-                if (!seen.add(ax | (ay << 16), bx | (by << 16), style)) continue;
+                // Keyed by width, not colour: a later line over the same pixels hides an earlier one.
+                if (!seen.add(ax | (ay << 16), bx | (by << 16), reach)) continue;
                 if (keptCount * 5 + 5 > kept.length) kept = this._kept = ensureCapacity(kept, keptCount * 5 + 5);
                 const k = keptCount * 5;
                 kept[k] = ax;
