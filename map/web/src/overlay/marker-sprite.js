@@ -65,6 +65,10 @@ export class MarkerSprite {
         this.dy = Int8Array.from(all, (p) => p.py);
         this.colors = Uint32Array.from(all, (p) => p.color);
         this.alphas = Uint8Array.from(all, (p) => p.alpha);
+        // For edge pixels over an opaque one, the usual case: colour times alpha, ready to add.
+        this._redBlue = Uint32Array.from(all, (p) => (p.color & 0xff00ff) * p.alpha);
+        this._green = Uint32Array.from(all, (p) => (p.color & 0xff00) * p.alpha);
+        this._rest = Uint32Array.from(all, (p) => 255 - p.alpha);
         this._stride = -1;
         this._offsets = new Int32Array(this.count);
     }
@@ -84,9 +88,17 @@ export class MarkerSprite {
             const offsets = this._offsetsFor(stride);
             const centre = y * stride + x;
             for (let i = 0; i < opaqueCount; i++) pixels[centre + offsets[i]] = colors[i];
+            const { _redBlue: redBlue, _green: green, _rest: rest } = this;
             for (let i = opaqueCount; i < count; i++) {
                 const at = centre + offsets[i];
-                pixels[at] = blendOver(pixels[at], colors[i], alphas[i]);
+                const below = pixels[at];
+                if (below >>> 24 === 255) {
+                    const r = rest[i];
+                    pixels[at] = (0xff000000 | (((redBlue[i] + (below & 0xff00ff) * r + 0x800080) >>> 8) & 0xff00ff) |
+                        (((green[i] + (below & 0xff00) * r + 0x8000) >>> 8) & 0xff00)) >>> 0;
+                } else {
+                    pixels[at] = blendOver(below, colors[i], alphas[i]);
+                }
             }
             return;
         }
