@@ -1,6 +1,6 @@
 #include "services/KeyGrid.h"
 
-#include "services/TextDecoding.h"
+#include "text/TextDecoding.h"
 
 #include <algorithm>
 #include <array>
@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -184,13 +185,13 @@ void KeyGrid::LoadFromCSV(const std::string& path, int maxRows) {
 }
 
 void KeyGrid::LoadFromText(std::string_view bytes, int maxRows) {
-    Load(bytes, maxRows, std::string());
+    Load(std::string(bytes), maxRows, std::string());
 }
 
-void KeyGrid::Load(std::string_view bytes, int maxRows, const std::string& source) {
+void KeyGrid::Load(std::string bytes, int maxRows, const std::string& source) {
     if (bytes.empty())
         return;
-    const std::string text = DecodeText(bytes);
+    const std::string text = DecodeText(std::move(bytes), Utf16Guess::Off);
     if (text.empty())
         throw std::runtime_error(source.empty() ? "File is empty" : source + ": File is empty");
     std::size_t pos = 0;

@@ -21,13 +21,14 @@ public:
     // a quoted field that spans lines makes one row. Afterwards the grid has as many rows as
     // were loaded; cells the file does not reach keep their text. A zero-byte file changes
     // nothing. Throws std::runtime_error naming the file when it cannot be read, and
-    // "File is empty" when it holds nothing but a byte-order mark.
+    // "File is empty" when it holds nothing but a byte-order mark. The bytes are decoded by
+    // DecodeText without the UTF-16 guess: a key file without a mark is UTF-8 or Windows-1252.
     void LoadFromCSV(const std::string& path, int maxRows);
     // The same for a file's bytes.
     void LoadFromText(std::string_view bytes, int maxRows);
 
 private:
-    void Load(std::string_view bytes, int maxRows, const std::string& source);
+    void Load(std::string bytes, int maxRows, const std::string& source);
     void LoadRow(std::string_view record, int row, int delimiter);
 
     int Columns = 2;

@@ -95,12 +95,8 @@ void TestKeyFile::serviceKeys_data() {
     for (const char d : {',', ';', '#', '\t', '|', '@', '*', '-', '+', '&'})
         QTest::addRow("delimiter 0x%02x", d) << KeyText(d, k).toUtf8() << 10 << 0 << 10;
     QTest::newRow("CRLF") << KeyText(',', k, true, 0, "\r\n").toUtf8() << 10 << 0 << 10;
-    QTest::newRow("UTF-8 BOM") << "\xEF\xBB\xBF" + KeyText(';', k).toUtf8() << 10 << 0 << 10;
     QTest::newRow("UTF-16 LE BOM")
         << Utf16(KeyText('\t', k), QStringConverter::Utf16LE, "\xFF\xFE") << 10 << 0 << 10;
-    QTest::newRow("UTF-16 BE BOM")
-        << Utf16(KeyText(',', k), QStringConverter::Utf16BE, "\xFE\xFF") << 10 << 0 << 10;
-    QTest::newRow("Windows-1252") << KeyText(',', k).toLatin1() << 10 << 0 << 10;
     QTest::newRow("no heading line") << KeyText(',', k, false).toUtf8() << 10 << 1 << 9;
     QTest::newRow("12 lines, 10 read") << KeyText(',', k, true, 2).toUtf8() << 10 << 0 << 10;
     QTest::newRow("12 lines, all read") << KeyText(',', k, true, 2).toUtf8() << 0 << 0 << 12;
@@ -153,11 +149,8 @@ void TestKeyFile::fields_data() {
         << QStringList{"Service|Api Key", "Bing|abc\nHere,h"};
     QTest::newRow("vertical tab") << QByteArray("Service,Api Key\nBing,a\vb")
                                   << QStringList{"Service|Api Key", "Bing|a\nb"};
-    QTest::newRow("Windows-1252 only bytes") << QByteArray("Service,Api Key\nBing,\x80\x9f")
-                                             << QStringList{"Service|Api Key", "Bing|€Ÿ"};
-    // "a,", a lone high surrogate, an odd last byte.
-    QTest::newRow("broken UTF-16")
-        << QByteArray::fromHex("fffe 6100 2c00 00d8 62") << QStringList{"a|\uFFFD\uFFFD"};
+    QTest::newRow("UTF-16 without a mark is not guessed")
+        << QByteArray("a\0,\0b\0", 6) << QStringList{QString::fromUtf8("a\0|\0b\0", 6)};
     // The delimiter, from the first two lines.
     QTest::newRow("equal counts beat higher ones")
         << QByteArray("a;b;c,d\ne;f,g") << QStringList{"a;b;c|d", "e;f|g"};

@@ -1,0 +1,201 @@
+#include "text/TextDecoding.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+using Byte = unsigned char;
+
+constexpr char32_t Replacement = 0xFFFD;
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+void Append(std::string& out, const Byte* first, const Byte* last) {
+    out.append(reinterpret_cast<const char*>(first), static_cast<std::size_t>(last - first));
+}
+
+// The first byte at or after p that is not ASCII, sixteen bytes per step: a log is mostly
+// ASCII, and this loop is what keeps a large one from waiting on its decoding.
+const Byte* SkipAscii(const Byte* p, const Byte* end) {
+    constexpr std::uint64_t high = 0x8080808080808080u;
+    while (end - p >= 16) {
+        std::uint64_t a, b;
+        std::memcpy(&a, p, 8);
+        std::memcpy(&b, p + 8, 8);
+        if ((a | b) & high)
+            break;
+        p += 16;
+    }
+    while (p < end && *p < 0x80)
+        ++p;
+    return p;
+}
+
+bool InRange(Byte b, Byte first, Byte last) {
+    return b >= first && b <= last;
+}
+
+// The length of the well-formed UTF-8 sequence that starts at p with a byte of 0x80 or more,
+// or 0 when it is not one (stray continuation, overlong form, surrogate, beyond U+10FFFF,
+// truncated).
+std::size_t Utf8SequenceLength(const Byte* p, const Byte* end) {
+    const Byte lead = p[0];
+    std::size_t length = 0;
+    Byte low = 0x80, high = 0xBF; // bounds of the second byte
+    if (InRange(lead, 0xC2, 0xDF)) {
+        length = 2;
+    } else if (InRange(lead, 0xE0, 0xEF)) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : low;
+        high = lead == 0xED ? 0x9F : high;
+    } else if (InRange(lead, 0xF0, 0xF4)) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : low;
+        high = lead == 0xF4 ? 0x8F : high;
+    } else {
+        return 0;
+    }
+    if (static_cast<std::size_t>(end - p) < length || !InRange(p[1], low, high))
+        return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (!InRange(p[i], 0x80, 0xBF))
+            return 0;
+    return length;
+}
+
+// The first byte at or after p that does not start a well-formed UTF-8 sequence, or end.
+const Byte* EndOfUtf8(const Byte* p, const Byte* end) {
+    for (;;) {
+        p = SkipAscii(p, end);
+        if (p == end)
+            return p;
+        const std::size_t n = Utf8SequenceLength(p, end);
+        if (n == 0)
+            return p;
+        p += n;
+    }
+}
+
+// UTF-8 from p on, where `bad` is the first byte that is not: each such byte becomes U+FFFD.
+std::string RepairUtf8(const Byte* p, const Byte* bad, const Byte* end) {
+    std::string out;
+    out.reserve(static_cast<std::size_t>(end - p) + 2);
+    for (;;) {
+        Append(out, p, bad);
+        if (bad == end)
+            return out;
+        AppendUtf8(out, Replacement);
+        p = bad + 1;
+        bad = EndOfUtf8(p, end);
+    }
+}
+
+// 0x80..0x9F; the rest of the upper half is Latin-1. The unassigned five map to themselves.
+constexpr char16_t Windows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+std::string FromWindows1252(const Byte* p, const Byte* end) {
+    std::string out;
+    const std::size_t size = static_cast<std::size_t>(end - p);
+    out.reserve(size + size / 8);
+    for (;;) {
+        const Byte* ascii = SkipAscii(p, end);
+        Append(out, p, ascii);
+        if (ascii == end)
+            return out;
+        AppendUtf8(out, *ascii < 0xA0 ? Windows1252High[*ascii - 0x80] : *ascii);
+        p = ascii + 1;
+    }
+}
+
+enum class ByteOrder { LittleEndian, BigEndian };
+
+std::string FromUtf16(const Byte* p, const Byte* end, ByteOrder order) {
+    std::string out;
+    const std::size_t size = static_cast<std::size_t>(end - p);
+    out.reserve(size);
+    const Byte* pairsEnd = p + size / 2 * 2;
+    auto unit = [order](const Byte* q) -> char32_t {
+        return order == ByteOrder::BigEndian ? (q[0] << 8 | q[1]) : (q[1] << 8 | q[0]);
+    };
+    for (; p < pairsEnd; p += 2) {
+        const char32_t u = unit(p);
+        if (u >= 0xD800 && u <= 0xDBFF && pairsEnd - p > 2) {
+            const char32_t low = unit(p + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+                p += 2;
+                continue;
+            }
+        }
+        AppendUtf8(out, u >= 0xD800 && u <= 0xDFFF ? Replacement : u);
+    }
+    if (pairsEnd != end)
+        AppendUtf8(out, Replacement);
+    return out;
+}
+
+// ASCII text in UTF-16 has a NUL in every other byte; many NULs at both parities are binary
+// data or padding, not text.
+std::optional<ByteOrder> GuessUtf16(const Byte* p, const Byte* end) {
+    const std::size_t pairs = std::min<std::size_t>(static_cast<std::size_t>(end - p), 4096) / 2;
+    std::size_t evenNul = 0, oddNul = 0;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        evenNul += p[2 * i] == 0;
+        oddNul += p[2 * i + 1] == 0;
+    }
+    const bool evenMany = evenNul * 3 > pairs, oddMany = oddNul * 3 > pairs;
+    if (evenMany == oddMany)
+        return std::nullopt;
+    return oddMany ? ByteOrder::LittleEndian : ByteOrder::BigEndian;
+}
+
+bool StartsWith(const Byte* p, const Byte* end, const char* prefix, std::size_t n) {
+    return static_cast<std::size_t>(end - p) >= n && std::memcmp(p, prefix, n) == 0;
+}
+
+} // namespace
+
+std::string DecodeText(std::string bytes, Utf16Guess guess) {
+    const Byte* begin = reinterpret_cast<const Byte*>(bytes.data());
+    const Byte* end = begin + bytes.size();
+    if (StartsWith(begin, end, "\xEF\xBB\xBF", 3)) {
+        const Byte* bad = EndOfUtf8(begin + 3, end);
+        if (bad != end)
+            return RepairUtf8(begin + 3, bad, end);
+        bytes.erase(0, 3);
+        return bytes;
+    }
+    if (StartsWith(begin, end, "\xFF\xFE", 2))
+        return FromUtf16(begin + 2, end, ByteOrder::LittleEndian);
+    if (StartsWith(begin, end, "\xFE\xFF", 2))
+        return FromUtf16(begin + 2, end, ByteOrder::BigEndian);
+    if (guess == Utf16Guess::WithoutBom) {
+        if (const std::optional<ByteOrder> order = GuessUtf16(begin, end))
+            return FromUtf16(begin, end, *order);
+    }
+    if (EndOfUtf8(begin, end) == end)
+        return bytes;
+    return FromWindows1252(begin, end);
+}
