@@ -1,0 +1,229 @@
+#include "map/MapPage.h"
+#include "map/MapView.h"
+#include "map/RequestPolicy.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QWebEngineView>
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+
+constexpr int kPageTimeout = 30000;
+
+// Runs a script in the page and waits for its result.
+QVariant RunScript(MapView& view, const QString& script) {
+    QVariant result;
+    bool done = false;
+    view.Page()->runJavaScript(script, [&](const QVariant& value) {
+        result = value;
+        done = true;
+    });
+    QElapsedTimer timer;
+    timer.start();
+    while (!done && timer.elapsed() < kPageTimeout)
+        QTest::qWait(10);
+    return result;
+}
+
+void AddContacts(MapModel& model, int count) {
+    model.BeginUpdate();
+    for (int i = 0; i < count; ++i) {
+        MapPolyline& line = model.AddPolyline({41.7, -72.7}, {-30.0 + i % 60, -170.0 + i % 340});
+        line.StrokeColor = 0x808000;
+        model.AddMarker(-30.0 + i % 60, -170.0 + i % 340, "K" + std::to_string(i) + " | 20M | 1 km");
+    }
+    model.EndUpdate();
+}
+
+bool WaitDrawn(MapView& view) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!view.IsDrawn() && timer.elapsed() < kPageTimeout)
+        QTest::qWait(20);
+    return view.IsDrawn();
+}
+
+} // namespace
+
+class TestMapView : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void replayAfterServiceChangeAndReload();
+    void oneMessagePerTurn();
+    void zoomAnswerHonoursHalfLevels();
+    void fitTakesTheShortWayAcrossTheMeridian();
+    void pointerAndDoubleClickFromRealMouseInput();
+    void titlesAreTextNotMarkup();
+    void keyReachesOnlyItsService();
+    void recoversAfterTheRenderProcessDies();
+
+private:
+    MapModel* model = nullptr;
+    MapView* view = nullptr;
+};
+
+void TestMapView::init() {
+    model = new MapModel;
+    model->SetService(MapService::OpenLayers);
+    view = new MapView(model);
+    view->resize(800, 600);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+}
+
+void TestMapView::cleanup() {
+    delete view;
+    delete model;
+}
+
+void TestMapView::replayAfterServiceChangeAndReload() {
+    AddContacts(*model, 300); // before the page is ready: it gets them in the replay
+    QVERIFY(WaitDrawn(*view));
+    QCOMPARE(view->DrawnLines(), 300);
+    QCOMPARE(view->DrawnMarkers(), 300);
+
+    model->SetService(MapService::Leaflet);
+    QVERIFY(!view->IsPageReady());
+    AddContacts(*model, 10);
+    QVERIFY(WaitDrawn(*view));
+    QCOMPARE(view->DrawnLines(), 310);
+
+    view->Reload();
+    QVERIFY(WaitDrawn(*view));
+    QCOMPARE(view->DrawnMarkers(), 310);
+
+    model->BeginUpdate();
+    model->ClearPolylines();
+    model->ClearMarkers();
+    model->EndUpdate();
+    QVERIFY(WaitDrawn(*view));
+    QCOMPARE(view->DrawnLines(), 0);
+    QCOMPARE(view->DrawnMarkers(), 0);
+}
+
+void TestMapView::oneMessagePerTurn() {
+    QVERIFY(WaitDrawn(*view));
+    QSignalSpy sent(view, &MapView::messageSent);
+    for (int i = 0; i < 50; ++i)
+        AddContacts(*model, 100); // fifty batches in one turn of the event loop
+    model->SetZoomLevel(4);
+    QVERIFY(WaitDrawn(*view));
+    QCOMPARE(sent.count(), 1);
+    QCOMPARE(view->DrawnLines(), 5000);
+}
+
+void TestMapView::zoomAnswerHonoursHalfLevels() {
+    QVERIFY(WaitDrawn(*view));
+    QSignalSpy answered(model, &MapModel::zoomLevelAnswered);
+    model->SetZoomLevel(6.5);
+    model->GetZoomLevel();
+    QTRY_COMPARE_WITH_TIMEOUT(answered.count(), 1, kPageTimeout);
+    QCOMPARE(answered[0][0].toDouble(), 6.5);
+}
+
+void TestMapView::fitTakesTheShortWayAcrossTheMeridian() {
+    QVERIFY(WaitDrawn(*view));
+    QSignalSpy answered(model, &MapModel::zoomLevelAnswered);
+    model->ZoomToBounds(MapModel::BoundsOf({{-10, 170}, {10, -170}}));
+    model->GetZoomLevel();
+    QTRY_COMPARE_WITH_TIMEOUT(answered.count(), 1, kPageTimeout);
+    // A 20° box fills an 800-pixel view near zoom 5; the 340° one would be below 2.
+    QVERIFY2(answered[0][0].toDouble() > 3.5, qPrintable(answered[0][0].toString()));
+}
+
+void TestMapView::pointerAndDoubleClickFromRealMouseInput() {
+    model->SetCenterCoordinate(41.7, -72.7);
+    model->SetZoomLevel(5);
+    QVERIFY(WaitDrawn(*view));
+    QSignalSpy moved(model, &MapModel::mouseMoved);
+    QSignalSpy clicked(model, &MapModel::doubleClicked);
+    QWidget* target = view->WebView()->focusProxy();
+    QVERIFY(target);
+    const QPoint centre = target->rect().center();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QTest::mouseMove(target, centre + QPoint(moved.count() % 2, 0));
+            return moved.count() > 0;
+        }(),
+        kPageTimeout);
+    const double lat = moved.last()[0].toDouble(), lon = moved.last()[1].toDouble();
+    QVERIFY2(std::abs(lat - 41.7) < 0.5 && std::abs(lon - -72.7) < 0.5,
+             qPrintable(QString("%1 %2").arg(lat).arg(lon)));
+
+    QSignalSpy answered(model, &MapModel::zoomLevelAnswered);
+    // Through the window system, as a hand's double-click comes.
+    QWindow* window = view->window()->windowHandle();
+    QTest::mouseDClick(window, Qt::LeftButton, {}, target->mapTo(view->window(), centre));
+    QTRY_COMPARE_WITH_TIMEOUT(clicked.count(), 1, kPageTimeout);
+    QVERIFY(std::abs(clicked[0][0].toDouble() - 41.7) < 0.5);
+    model->GetZoomLevel();
+    QTRY_COMPARE_WITH_TIMEOUT(answered.count(), 1, kPageTimeout);
+    QCOMPARE(answered[0][0].toDouble(), 5.0); // the double-click did not zoom
+}
+
+void TestMapView::titlesAreTextNotMarkup() {
+    const std::string hostile = "<img src=x onerror=\"document.title='pwned'\"></script>";
+    model->SetCenterCoordinate(20, 30);
+    model->SetZoomLevel(4);
+    model->AddMarker(20, 30, hostile);
+    model->SetLegend({{"<b onmouseover=alert(1)>20M</b>", 0x808000, 1}});
+    QVERIFY(WaitDrawn(*view));
+    QWidget* target = view->WebView()->focusProxy();
+    const QPoint centre = target->rect().center();
+    const QString text = QString::fromStdString(hostile);
+    int step = 0;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QTest::mouseMove(target, centre + QPoint(++step % 2, 0));
+            return RunScript(*view, "document.body.innerText").toString().contains(text);
+        }(),
+        kPageTimeout);
+    QCOMPARE(RunScript(*view, "document.querySelectorAll('img[src=x]').length").toInt(), 0);
+    QVERIFY(RunScript(*view, "document.title").toString() != "pwned");
+    QVERIFY(RunScript(*view, "document.body.innerText").toString().contains("<b onmouseover"));
+}
+
+void TestMapView::keyReachesOnlyItsService() {
+    QList<QUrl> requests;
+    connect(view->Requests(), &RequestPolicy::requestSeen, this,
+            [&](const QUrl& url, bool) { requests << url; });
+    model->SetAPIKey("SECRET-KEY");
+    model->SetService(MapService::BingMaps);
+    QVERIFY(WaitDrawn(*view));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        std::any_of(requests.begin(), requests.end(),
+                    [](const QUrl& u) { return u.toString().contains("SECRET-KEY"); }),
+        kPageTimeout);
+    for (const QUrl& url : requests) {
+        if (url.toString().contains("SECRET-KEY"))
+            QVERIFY2(url.host().endsWith("virtualearth.net"), qPrintable(url.toString()));
+        QVERIFY2(RequestPolicy::IsOwnResource(url) || url.host().endsWith("virtualearth.net"),
+                 qPrintable(url.toString()));
+    }
+}
+
+void TestMapView::recoversAfterTheRenderProcessDies() {
+    AddContacts(*model, 200);
+    QVERIFY(WaitDrawn(*view));
+    const qint64 pid = view->Page()->renderProcessPid();
+    QVERIFY(pid > 0);
+    ::kill(static_cast<pid_t>(pid), SIGKILL);
+    QTRY_VERIFY_WITH_TIMEOUT(!view->IsPageReady(), kPageTimeout);
+    QVERIFY(WaitDrawn(*view));
+    QCOMPARE(view->DrawnLines(), 200);
+    QCOMPARE(view->DrawnMarkers(), 200);
+}
+
+int main(int argc, char* argv[]) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestMapView test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mapview.moc"
