@@ -1,6 +1,6 @@
 import { isHostOf, quadkey } from './tile-url.js';
 
-export const BING_TILE_HOSTS = ['.virtualearth.net'];
+export const BING_TILE_HOSTS = ['.tiles.virtualearth.net'];
 
 // Bing Maps: the imagery metadata call answers the current tile address template, with
 // {subdomain}, {quadkey} and {culture} to fill in.
