@@ -13,6 +13,7 @@ export class ContactOverlay {
         this._drawn = null; // the view of the picture on the canvas
         this._shift = { scale: 1, x: 0, y: 0 };
         this.lastDrawMs = 0;
+        this.drawnAt = 0; // performance.now() at the end of the last redraw
     }
 
     get drawnView() {
@@ -33,7 +34,8 @@ export class ContactOverlay {
         this._context.putImageData(this._image, 0, 0);
         this._drawn = view;
         this._setShift(1, 0, 0);
-        this.lastDrawMs = performance.now() - started;
+        this.drawnAt = performance.now();
+        this.lastDrawMs = this.drawnAt - started;
         return counts;
     }
 

@@ -13,9 +13,10 @@ import { applyMessage } from './page-ops.js';
 
 const START_ZOOM = 2;
 const MAX_ZOOM = 19;
-// While the view is moving, an overlay redraw slower than this waits for the move to end and
-// the last picture is carried along instead.
+// While the view is moving, an overlay redraw slower than this is done only now and then (at
+// most a fifth of the time) and the last picture is carried along in between.
 const LIVE_REDRAW_MS = 40;
+const SLOW_REDRAW_SHARE = 5;
 const HOVER_RADIUS = 6;
 
 function element(tag, className, parent) {
@@ -46,7 +47,6 @@ export class MapPage {
         this.legend = new LegendBox(element('div', 'legend', root));
         this.tooltip = new Tooltip(element('div', 'tooltip', root));
         this.engine = null;
-        this._options = { lat: 0, lon: 0, zoomOnDblClick: false };
         this._frame = 0;
         this._baseStale = false;
         this._overlayStale = false;
@@ -67,7 +67,6 @@ export class MapPage {
     }
 
     start({ service, key, zoomOnDblClick, lat, lon }) {
-        this._options = { lat, lon, zoomOnDblClick };
         if (this.engine) this.engine.destroy();
         this._engineBox.replaceChildren();
         const known = serviceNamed(service);
@@ -96,13 +95,9 @@ export class MapPage {
         }
     }
 
-    setOptions({ lat, lon, zoomOnDblClick }) {
-        if (lat !== undefined) this._options.lat = lat;
-        if (lon !== undefined) this._options.lon = lon;
-        if (zoomOnDblClick !== undefined) {
-            this._options.zoomOnDblClick = zoomOnDblClick;
-            if (this.engine) this.engine.setDoubleClickZoom(zoomOnDblClick);
-        }
+    // The default centre matters only when the map is made (init); the rest applies at once.
+    setOptions({ zoomOnDblClick }) {
+        if (zoomOnDblClick !== undefined && this.engine) this.engine.setDoubleClickZoom(zoomOnDblClick);
     }
 
     drawNow() {
@@ -147,14 +142,21 @@ export class MapPage {
                 this.basemap.draw(view);
                 this._baseStale = false;
             }
-            if (this._overlayStale && (!this._moving || this.overlay.lastDrawMs < LIVE_REDRAW_MS)) {
+            if (this._overlayStale && this._overlayDue()) {
                 this.overlay.draw(this.store, view);
                 this._overlayStale = false;
             }
+            // Not due yet: look again next frame, even if the view holds still meanwhile.
+            if (this._overlayStale) this._schedule();
             if (this._pointer) this._reportPointer(view);
         } catch (error) {
             console.error('Redraw failed:', error);
         }
+    }
+
+    _overlayDue() {
+        const cost = this.overlay.lastDrawMs;
+        return !this._moving || cost < LIVE_REDRAW_MS || performance.now() - this.overlay.drawnAt > cost * SLOW_REDRAW_SHARE;
     }
 
     _reportPointer(view) {

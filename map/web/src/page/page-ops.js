@@ -48,11 +48,7 @@ export const PAGE_OPS = {
         page.answerZoom(op.id);
     },
     options(page, op) {
-        page.setOptions({
-            lat: Number.isFinite(op.defaultLat) ? op.defaultLat : undefined,
-            lon: Number.isFinite(op.defaultLon) ? op.defaultLon : undefined,
-            zoomOnDblClick: typeof op.zoomOnDblClick === 'boolean' ? op.zoomOnDblClick : undefined,
-        });
+        page.setOptions({ zoomOnDblClick: typeof op.zoomOnDblClick === 'boolean' ? op.zoomOnDblClick : undefined });
     },
     legend(page, op) {
         page.legend.show(op.entries);
