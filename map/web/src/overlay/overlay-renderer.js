@@ -4,6 +4,9 @@ import { MarkerGrid } from './marker-grid.js';
 import { MarkerSprite } from './marker-sprite.js';
 import { PixelSet } from './pixel-set.js';
 
+// World sizes in pixels (256 * 2^zoom) below which markers are drawn as the small dot: zoom 3.
+const SMALL_MARKERS_BELOW = 2048;
+
 // Paints every line and marker of an ElementStore into a pixel buffer for one view.
 //
 // Each element is projected with the view's scale and shift, in every world copy that the view
@@ -13,7 +16,9 @@ import { PixelSet } from './pixel-set.js';
 // thousand distinct ones.
 export class OverlayRenderer {
     constructor() {
-        this.sprite = new MarkerSprite();
+        // Smaller dots while the whole world is in view, where markers crowd each other.
+        this._worldSprite = new MarkerSprite({ radius: 2.5, rim: 1 });
+        this._sprite = new MarkerSprite();
         this.grid = new MarkerGrid();
         this._seen = new PixelSet();
         this._kept = new Int32Array(5 * 1024); // x0, y0, x1, y1, style of lines to draw
@@ -101,7 +106,8 @@ export class OverlayRenderer {
     _renderMarkers(store, view, { pixels, width, height }) {
         const { size, originX, originY } = view;
         const markers = store.markers;
-        const reach = this.sprite.reach;
+        const sprite = size < SMALL_MARKERS_BELOW ? this._worldSprite : this._sprite;
+        const reach = sprite.reach;
         const seen = this._seen;
         seen.clear(Math.min(store.markerCount, 1 << 22));
         let kept = this._keptMarkers;
@@ -129,7 +135,7 @@ export class OverlayRenderer {
         for (let n = keptCount - 1; n >= 0; n--) {
             const px = kept[n * 3];
             const py = kept[n * 3 + 1];
-            this.sprite.stamp(pixels, width, height, px, py);
+            sprite.stamp(pixels, width, height, px, py);
             this.grid.add(px, py, kept[n * 3 + 2]);
         }
         this.grid.build();
