@@ -5,11 +5,73 @@
 #include "map/MapView.h"
 
 #include <QBuffer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 #include <QWebEngineView>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <stdexcept>
+
+namespace {
+
+class PaintWatcher : public QObject {
+public:
+    std::function<void()> OnPaint;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            OnPaint();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The page's frame reaches the view a little after the page has reported it drawn: this waits
+// for the view to repaint and then to stay quiet for a moment, or gives up waiting on a view
+// that has nothing new to show.
+void WaitForTheFrame(QWidget* renderer) {
+    QEventLoop loop;
+    QTimer quiet;
+    quiet.setSingleShot(true);
+    QObject::connect(&quiet, &QTimer::timeout, &loop, &QEventLoop::quit);
+    PaintWatcher watcher;
+    watcher.OnPaint = [&] { quiet.start(100); };
+    renderer->installEventFilter(&watcher);
+    QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+    loop.exec();
+    renderer->removeEventFilter(&watcher);
+}
+
+// The box with a margin all round, so that markers on its edge are drawn whole. Latitudes are
+// widened on the map's Mercator scale, where the page fits them.
+MapBounds WithMargin(const MapBounds& box) {
+    constexpr double kShare = 0.05, kPi = 3.14159265358979323846, kLatLimit = 85.0;
+    const auto toY = [&](double lat) { return std::log(std::tan(kPi / 4 + lat * kPi / 360)); };
+    const auto toLat = [&](double y) { return (std::atan(std::exp(y)) - kPi / 4) * 360 / kPi; };
+    const double north = toY(std::min(box.NorthEast.Lat, kLatLimit));
+    const double south = toY(std::max(box.SouthWest.Lat, -kLatLimit));
+    const double yMargin = std::max((north - south) * kShare, 0.01);
+    double width = box.NorthEast.Lon - box.SouthWest.Lon;
+    if (width < 0)
+        width += 360; // across the 180° meridian
+    const double lonMargin = std::max(width * kShare, 0.5);
+    MapBounds wide = box;
+    wide.NorthEast.Lat = std::min(toLat(north + yMargin), kLatLimit);
+    wide.SouthWest.Lat = std::max(toLat(south - yMargin), -kLatLimit);
+    if (width + 2 * lonMargin >= 360) {
+        wide.SouthWest.Lon = -180;
+        wide.NorthEast.Lon = 180;
+    } else {
+        wide.SouthWest.Lon = std::remainder(box.SouthWest.Lon - lonMargin, 360.0);
+        wide.NorthEast.Lon = std::remainder(box.NorthEast.Lon + lonMargin, 360.0);
+    }
+    return wide;
+}
+
+} // namespace
 
 QImage GrabMapView(MapView& view) {
     return view.grab().toImage();
@@ -18,7 +80,7 @@ QImage GrabMapView(MapView& view) {
 QImage RenderMap(MapModel& map, const QSize& size, std::chrono::seconds timeout) {
     MapBounds bounds{};
     if (map.DrawnBounds(bounds))
-        map.ZoomToBounds(bounds);
+        map.ZoomToBounds(WithMargin(bounds));
 
     MapView view(&map);
     view.resize(size);
@@ -50,6 +112,8 @@ QImage RenderMap(MapModel& map, const QSize& size, std::chrono::seconds timeout)
         loop.exec();
     if (!failure.empty())
         throw std::runtime_error(failure);
+    if (QWidget* renderer = view.WebView()->focusProxy())
+        WaitForTheFrame(renderer);
     return GrabMapView(view);
 }
 

@@ -179,41 +179,114 @@ void MapModel::ReportDblClick(double latitude, double longitude) {
     emit doubleClicked(latitude, longitude);
 }
 
+namespace {
+
+// A stretch of longitude that something on the map covers: eastwards from From to To, Width
+// degrees (0 for a point, at most 180 for a line, which the page draws the short way).
+struct LonArc {
+    double From;
+    double To;
+    double Width;
+};
+
+LonArc PointArc(double lon) {
+    const double at = std::remainder(lon, 360.0);
+    return {at, at, 0.0};
+}
+
+LonArc SegmentArc(double lon1, double lon2) {
+    const double a = std::remainder(lon1, 360.0), b = std::remainder(lon2, 360.0);
+    const double eastwards = std::remainder(b - a, 360.0);
+    return eastwards >= 0 ? LonArc{a, b, eastwards} : LonArc{b, a, -eastwards};
+}
+
+// The narrowest stretch of longitude holding every arc: the complement of the widest gap that
+// none of them covers, found by sweeping eastwards from the westmost start.
+void CoveringSpan(std::vector<LonArc> arcs, double& west, double& east) {
+    std::sort(arcs.begin(), arcs.end(),
+              [](const LonArc& x, const LonArc& y) { return x.From < y.From; });
+    const double origin = arcs.front().From;
+    // Arcs running past a full turn cover the start of the sweep again.
+    double reach = 0;
+    double reachLon = origin;
+    for (const LonArc& arc : arcs) {
+        const double beyond = arc.From - origin + arc.Width - 360.0;
+        if (beyond > reach) {
+            reach = beyond;
+            reachLon = arc.To;
+        }
+    }
+    struct Gap {
+        double Width, West, East;
+    };
+    std::vector<Gap> inner;
+    for (const LonArc& arc : arcs) {
+        const double start = arc.From - origin;
+        if (start > reach)
+            inner.push_back({start - reach, arc.From, reachLon});
+        if (start + arc.Width > reach) {
+            reach = start + arc.Width;
+            reachLon = arc.To;
+        }
+    }
+    // The gap back round to the start first: among equal gaps the box then runs west to east.
+    Gap widest{360.0 - reach, origin, reachLon};
+    for (const Gap& gap : inner) {
+        if (gap.Width > widest.Width)
+            widest = gap;
+    }
+    if (widest.Width <= 0) {
+        west = -180.0; // the whole world is covered
+        east = 180.0;
+        return;
+    }
+    west = widest.West;
+    east = widest.East;
+}
+
+} // namespace
+
 MapBounds MapModel::BoundsOf(const std::vector<LatLon>& coordinates) {
     if (coordinates.empty())
         return {};
     double north = coordinates[0].Lat, south = north;
+    std::vector<LonArc> arcs;
+    arcs.reserve(coordinates.size());
     for (const LatLon& p : coordinates) {
         north = std::max(north, p.Lat);
         south = std::min(south, p.Lat);
+        arcs.push_back(PointArc(p.Lon));
     }
-    // The narrowest arc of longitude holding every point: the complement of the widest gap
-    // between neighbouring longitudes on the circle.
-    std::vector<double> lons;
-    lons.reserve(coordinates.size());
-    for (const LatLon& p : coordinates)
-        lons.push_back(std::remainder(p.Lon, 360.0));
-    std::sort(lons.begin(), lons.end());
-    double widestGap = lons.front() + 360.0 - lons.back();
-    double west = lons.front(), east = lons.back();
-    for (std::size_t i = 1; i < lons.size(); ++i) {
-        const double gap = lons[i] - lons[i - 1];
-        if (gap > widestGap) {
-            widestGap = gap;
-            west = lons[i];
-            east = lons[i - 1];
-        }
-    }
+    double west = 0, east = 0;
+    CoveringSpan(std::move(arcs), west, east);
     return MapBounds{{north, east}, {south, west}};
 }
 
 bool MapModel::DrawnBounds(MapBounds& bounds) const {
-    std::vector<LatLon> all(points);
-    for (const MapMarker& m : markers)
-        all.push_back({m.Latitude, m.Longitude});
-    if (all.empty())
+    double north = -90.0, south = 90.0;
+    std::vector<LonArc> arcs;
+    const auto take = [&](const LatLon& p) {
+        north = std::max(north, p.Lat);
+        south = std::min(south, p.Lat);
+    };
+    // A line counts with the stretch it is drawn across, not only with its ends.
+    for (const MapPolyline& line : polylines) {
+        for (std::uint32_t i = 0; i < line.PointCount; ++i) {
+            const LatLon p = PolylinePoint(line, i);
+            take(p);
+            arcs.push_back(i == 0 ? PointArc(p.Lon)
+                                  : SegmentArc(PolylinePoint(line, i - 1).Lon, p.Lon));
+        }
+    }
+    for (const MapMarker& m : markers) {
+        take({m.Latitude, m.Longitude});
+        arcs.push_back(PointArc(m.Longitude));
+    }
+    if (arcs.empty())
         return false;
-    bounds = BoundsOf(all);
+    double west = 0, east = 0;
+    CoveringSpan(std::move(arcs), west, east);
+    bounds = MapBounds{{north, east}, {south, west}};
     return true;
 }
 

@@ -117,7 +117,8 @@ public:
     // The smallest box holding the points, taken across the 180° meridian when that box is
     // narrower (east < west then).
     static MapBounds BoundsOf(const std::vector<LatLon>& coordinates);
-    // The box of everything drawn, or false when nothing is.
+    // The box of everything drawn, each line along the short way it is drawn, or false when
+    // nothing is.
     bool DrawnBounds(MapBounds& bounds) const;
 
     MapService Service() const { return service; }

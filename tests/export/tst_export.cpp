@@ -4,6 +4,7 @@
 #include "plot/LogPlotting.h"
 #include "plot/StationPlotter.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
+
+#include <set>
 
 namespace {
 
@@ -174,6 +177,23 @@ QString ReadAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// How many pixels lie within a small distance of the colour (antialiasing and blending leave
+// few pixels of exactly the line colour).
+int PixelsNear(const QImage& image, QRgb color, int tolerance = 24) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = line[x];
+            if (std::abs(qRed(p) - qRed(color)) <= tolerance &&
+                std::abs(qGreen(p) - qGreen(color)) <= tolerance &&
+                std::abs(qBlue(p) - qBlue(color)) <= tolerance)
+                ++count;
+        }
+    }
+    return count;
+}
+
 } // namespace
 
 class TestExport : public QObject {
@@ -189,6 +209,8 @@ private slots:
     void commandLineWritesWhatTheWindowDraws();
     void commandLineFailures_data();
     void commandLineFailures();
+    void pngWithoutADisplay_data();
+    void pngWithoutADisplay();
 
 private:
     QTemporaryDir dir;
@@ -378,6 +400,44 @@ void TestExport::commandLineFailures() {
     QVERIFY(run.Messages.size() == 1 ||
             (run.Messages.size() == 2 && run.Messages.first() == kSummary));
     QVERIFY(!QFileInfo(arguments[1]).isFile());
+}
+
+void TestExport::pngWithoutADisplay_data() {
+    QTest::addColumn<QString>("service");
+    QTest::addColumn<QString>("log");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QList<QRgb>>("lineColors");
+
+    // Long lines only: the legend shows a short stroke of every colour as well. New England to
+    // Japan runs across the Pacific, so it is in the picture only when the fit follows it.
+    QTest::newRow("OpenLayers") << "OpenLayers" << kLog << QSize(900, 600)
+                                << QList<QRgb>{qRgb(0xff, 0, 0), qRgb(0, 0, 0x80)};
+    QTest::newRow("Leaflet, across 180") << "leaflet" << kAcross180 << QSize(640, 480)
+                                         << QList<QRgb>{qRgb(0, 0x80, 0x80), qRgb(0, 0, 0x80)};
+}
+
+void TestExport::pngWithoutADisplay() {
+    QFETCH(QString, service);
+    QFETCH(QString, log);
+    QFETCH(QSize, size);
+    QFETCH(QList<QRgb>, lineColors);
+    const QString out = dir.filePath("map.png");
+    QFile::remove(out);
+
+    const QString sizeText = QString("%1x%2").arg(size.width()).arg(size.height());
+    const ProgramRun run =
+        RunProgram({"--export", out, "--service", service, "--size", sizeText, log}, dir.path());
+    QVERIFY2(run.ExitCode == 0, qPrintable(run.StdErr));
+
+    const QImage image = QImage(out).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(image.size(), size);
+    std::set<QRgb> colors;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            colors.insert(image.pixel(x, y));
+    QVERIFY2(colors.size() > 8, qPrintable(QString::number(colors.size())));
+    for (QRgb color : lineColors)
+        QVERIFY2(PixelsNear(image, color) > 150, qPrintable(QString::number(color, 16)));
 }
 
 QTEST_MAIN(TestExport)

@@ -37,6 +37,8 @@ private slots:
     void cssColor();
     void boundsOf_data();
     void boundsOf();
+    void drawnBoundsHoldEveryLine_data();
+    void drawnBoundsHoldEveryLine();
     void zoomRequestIsAnsweredAtMostOnce();
     void serviceChangeDropsUnansweredZoomRequests();
     void replayHoldsTheWholeModel();
@@ -150,6 +152,45 @@ void TestMapModel::boundsOf() {
     QCOMPARE(b.SouthWest.Lat, -20.0);
     QCOMPARE(b.SouthWest.Lon, west);
     QCOMPARE(b.NorthEast.Lon, east);
+}
+
+void TestMapModel::drawnBoundsHoldEveryLine_data() {
+    QTest::addColumn<QList<double>>("lines"); // longitudes, two per line
+    QTest::addColumn<QList<double>>("markers");
+    QTest::addColumn<double>("west");
+    QTest::addColumn<double>("east");
+    QTest::newRow("nearby contact")
+        << QList<double>{-72.7, -71.0} << QList<double>{-71.0} << -72.7 << -71.0;
+    // New England to Japan is drawn across the Pacific, so the box runs from Japan eastwards
+    // to London, not from New England eastwards to Japan as the ends alone would give.
+    QTest::newRow("lines both ways from home")
+        << QList<double>{-72.7, 139.0, -72.7, 0.0} << QList<double>{139.0, 0.0} << 139.0 << 0.0;
+    QTest::newRow("line across the 180th meridian")
+        << QList<double>{170.0, -170.0} << QList<double>{} << 170.0 << -170.0;
+    QTest::newRow("marker beyond a line")
+        << QList<double>{-10.0, 10.0} << QList<double>{100.0} << -10.0 << 100.0;
+    QTest::newRow("lines round the world") << QList<double>{0.0, 120.0, 120.0, -120.0, -120.0, 0.0}
+                                           << QList<double>{} << -180.0 << 180.0;
+    QTest::newRow("one marker") << QList<double>{} << QList<double>{5.0} << 5.0 << 5.0;
+}
+
+void TestMapModel::drawnBoundsHoldEveryLine() {
+    QFETCH(QList<double>, lines);
+    QFETCH(QList<double>, markers);
+    QFETCH(double, west);
+    QFETCH(double, east);
+    MapModel model;
+    MapBounds b{};
+    QVERIFY(!model.DrawnBounds(b));
+    for (int i = 0; i + 1 < lines.size(); i += 2)
+        model.AddPolyline({10, lines[i]}, {-20, lines[i + 1]});
+    for (double lon : markers)
+        model.AddMarker(30, lon);
+    QVERIFY(model.DrawnBounds(b));
+    QCOMPARE(b.SouthWest.Lon, west);
+    QCOMPARE(b.NorthEast.Lon, east);
+    QCOMPARE(b.NorthEast.Lat, markers.isEmpty() ? 10.0 : 30.0);
+    QCOMPARE(b.SouthWest.Lat, lines.isEmpty() ? 30.0 : -20.0);
 }
 
 void TestMapModel::zoomRequestIsAnsweredAtMostOnce() {
