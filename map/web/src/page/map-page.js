@@ -4,6 +4,7 @@ import { OpenLayersEngine } from '../engines/ol-engine.js';
 import { unprojectInView, wrapLongitude } from '../geo/mercator.js';
 import { ContactOverlay } from '../overlay/contact-overlay.js';
 import { ElementStore } from '../overlay/element-store.js';
+import { LineHelper } from '../overlay/line-helper.js';
 import { startBaseLayer } from '../services/base-layer.js';
 import { serviceNamed } from '../services/services.js';
 import { LegendBox } from '../ui/legend-box.js';
@@ -41,7 +42,7 @@ export class MapPage {
         this.store = new ElementStore();
         this.basemap = new OfflineBasemap(element('canvas', 'basemap', root));
         this._engineBox = element('div', 'engine', root);
-        this.overlay = new ContactOverlay(document.createElement('canvas'));
+        this.overlay = new ContactOverlay(document.createElement('canvas'), LineHelper.create('line-worker.js'));
         this.overlay.canvas.className = 'overlay';
         this.notice = new NoticeBox(element('div', 'notice', root), (text) => host.notice(text));
         this.legend = new LegendBox(element('div', 'legend', root));
@@ -50,6 +51,8 @@ export class MapPage {
         this._frame = 0;
         this._baseStale = false;
         this._overlayStale = false;
+        this._overlayRun = Promise.resolve(); // the overlay redraws, one after the other
+        this._overlayQueued = 0;
         this._moving = false;
         this._pointer = null; // {x, y} in container pixels, until reported
         this._listen();
@@ -58,12 +61,9 @@ export class MapPage {
     // A message from the C++ side: apply it, paint, and say so once the frame is out.
     apply(message) {
         applyMessage(this, message);
-        try {
-            this.drawNow();
-        } catch (error) {
-            console.error('Drawing failed:', error);
-        }
-        requestAnimationFrame(() => this.host.drawn(this.store.lineCount, this.store.markerCount));
+        this._drawBase();
+        this._queueOverlay().then(() =>
+            requestAnimationFrame(() => this.host.drawn(this.store.lineCount, this.store.markerCount)));
     }
 
     start({ service, key, zoomOnDblClick, lat, lon }) {
@@ -100,13 +100,33 @@ export class MapPage {
         if (zoomOnDblClick !== undefined && this.engine) this.engine.setDoubleClickZoom(zoomOnDblClick);
     }
 
-    drawNow() {
-        if (!this.engine) return;
-        const view = this.engine.view();
-        this.basemap.draw(view);
-        this.overlay.draw(this.store, view);
+    _drawBase() {
         this._baseStale = false;
+        if (!this.engine) return;
+        try {
+            this.basemap.draw(this.engine.view());
+        } catch (error) {
+            console.error('Drawing the offline map failed:', error);
+        }
+    }
+
+    // Redraws the overlay for the view at the time its turn comes; never rejects.
+    _queueOverlay() {
         this._overlayStale = false;
+        this._overlayQueued++;
+        this._overlayRun = this._overlayRun.then(async () => {
+            try {
+                if (this.engine) {
+                    await this.overlay.draw(this.store, this.engine.view());
+                    this.overlay.follow(this.engine.view());
+                }
+            } catch (error) {
+                console.error('Drawing the contacts failed:', error);
+            } finally {
+                this._overlayQueued--;
+            }
+        });
+        return this._overlayRun;
     }
 
     // moving: part of a user's pan or zoom, which ends with 'viewend'.
@@ -136,21 +156,14 @@ export class MapPage {
     _onFrame() {
         this._frame = 0;
         if (!this.engine) return;
+        if (this._baseStale) this._drawBase();
+        if (this._overlayStale && !this._overlayQueued && this._overlayDue()) this._queueOverlay();
+        // Not done yet: look again next frame, even if the view holds still meanwhile.
+        if (this._overlayStale) this._schedule();
         try {
-            const view = this.engine.view();
-            if (this._baseStale) {
-                this.basemap.draw(view);
-                this._baseStale = false;
-            }
-            if (this._overlayStale && this._overlayDue()) {
-                this.overlay.draw(this.store, view);
-                this._overlayStale = false;
-            }
-            // Not due yet: look again next frame, even if the view holds still meanwhile.
-            if (this._overlayStale) this._schedule();
-            if (this._pointer) this._reportPointer(view);
+            if (this._pointer) this._reportPointer(this.engine.view());
         } catch (error) {
-            console.error('Redraw failed:', error);
+            console.error('Pointer report failed:', error);
         }
     }
 
