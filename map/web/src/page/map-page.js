@@ -1,7 +1,7 @@
 import { OfflineBasemap } from '../basemap/offline-basemap.js';
 import { LeafletEngine } from '../engines/leaflet-engine.js';
 import { OpenLayersEngine } from '../engines/ol-engine.js';
-import { unprojectInView, wrapLongitude } from '../geo/mercator.js';
+import { wrapLongitude } from '../geo/mercator.js';
 import { ContactOverlay } from '../overlay/contact-overlay.js';
 import { ElementStore } from '../overlay/element-store.js';
 import { LineHelper } from '../overlay/line-helper.js';
@@ -145,7 +145,7 @@ export class MapPage {
             this._overlayStale = true;
             this._schedule();
         }
-        const centre = unprojectInView(view, view.width / 2, view.height / 2);
+        const centre = this.engine.unproject(view.width / 2, view.height / 2);
         this.host.viewChanged(centre.lat, wrapLongitude(centre.lon), this.engine.getZoom());
     }
 
@@ -175,7 +175,7 @@ export class MapPage {
     _reportPointer(view) {
         const { x, y } = this._pointer;
         this._pointer = null;
-        const at = unprojectInView(view, x, y);
+        const at = this.engine.unproject(x, y);
         this.host.mouseMove(at.lat, wrapLongitude(at.lon));
         const index = this.overlay.markerAt(x, y, HOVER_RADIUS);
         this.tooltip.show(index >= 0 ? this.store.titles[index] : '', x, y, view);
@@ -199,7 +199,7 @@ export class MapPage {
         box.addEventListener('dblclick', (event) => {
             if (!this.engine) return;
             const { x, y } = this._containerPoint(event);
-            const at = unprojectInView(this.engine.view(), x, y);
+            const at = this.engine.unproject(x, y);
             this.host.dblClick(at.lat, wrapLongitude(at.lon));
         });
         // Links inside the map's libraries (a provider's legal notice) never take the page away.
