@@ -55,14 +55,28 @@ private slots:
     void cleanup();
     void replayAfterServiceChangeAndReload();
     void oneMessagePerTurn();
+    void zoomAnswerHonoursHalfLevels_data() { engines(); }
     void zoomAnswerHonoursHalfLevels();
+    void fitTakesTheShortWayAcrossTheMeridian_data() { engines(); }
     void fitTakesTheShortWayAcrossTheMeridian();
+    void pointerAndDoubleClickFromRealMouseInput_data() { engines(); }
     void pointerAndDoubleClickFromRealMouseInput();
     void titlesAreTextNotMarkup();
     void keyReachesOnlyItsService();
     void recoversAfterTheRenderProcessDies();
 
 private:
+    // The rows for tests that must hold on both map engines.
+    void engines() {
+        QTest::addColumn<int>("service");
+        QTest::newRow("OpenLayers") << int(MapService::OpenLayers);
+        QTest::newRow("Leaflet") << int(MapService::Leaflet);
+    }
+    void UseEngineOfRow() {
+        QFETCH(int, service);
+        model->SetService(static_cast<MapService>(service));
+    }
+
     MapModel* model = nullptr;
     MapView* view = nullptr;
 };
@@ -118,6 +132,7 @@ void TestMapView::oneMessagePerTurn() {
 }
 
 void TestMapView::zoomAnswerHonoursHalfLevels() {
+    UseEngineOfRow();
     QVERIFY(WaitDrawn(*view));
     QSignalSpy answered(model, &MapModel::zoomLevelAnswered);
     model->SetZoomLevel(6.5);
@@ -127,6 +142,7 @@ void TestMapView::zoomAnswerHonoursHalfLevels() {
 }
 
 void TestMapView::fitTakesTheShortWayAcrossTheMeridian() {
+    UseEngineOfRow();
     QVERIFY(WaitDrawn(*view));
     QSignalSpy answered(model, &MapModel::zoomLevelAnswered);
     model->ZoomToBounds(MapModel::BoundsOf({{-10, 170}, {10, -170}}));
@@ -137,6 +153,7 @@ void TestMapView::fitTakesTheShortWayAcrossTheMeridian() {
 }
 
 void TestMapView::pointerAndDoubleClickFromRealMouseInput() {
+    UseEngineOfRow();
     model->SetCenterCoordinate(41.7, -72.7);
     model->SetZoomLevel(5);
     QVERIFY(WaitDrawn(*view));
@@ -145,9 +162,10 @@ void TestMapView::pointerAndDoubleClickFromRealMouseInput() {
     QWidget* target = view->WebView()->focusProxy();
     QVERIFY(target);
     const QPoint centre = target->rect().center();
+    int step = 0;
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
-            QTest::mouseMove(target, centre + QPoint(moved.count() % 2, 0));
+            QTest::mouseMove(target, centre + QPoint(++step % 2, 0));
             return moved.count() > 0;
         }(),
         kPageTimeout);
