@@ -27,6 +27,7 @@ private slots:
     void zoomAnswer();
     void loadReloadAndUnreadableFile();
     void clearPlotsAndPlotToDx();
+    void startsWithoutAnyKeyFile();
 
 private:
     QTemporaryDir home;
@@ -200,6 +201,25 @@ void TestMainWindow::clearPlotsAndPlotToDx() {
     QCOMPARE(dx.Lon, -71.0);
     ui->ClrPlotsButton->click();
     QVERIFY(window->Map()->Polylines().empty() && window->Map()->Markers().empty());
+}
+
+void TestMainWindow::startsWithoutAnyKeyFile() {
+    QTemporaryDir empty;
+    const QByteArray keys = qgetenv("XDG_DATA_HOME");
+    const QString cwd = QDir::currentPath();
+    qputenv("XDG_DATA_HOME", empty.path().toUtf8());
+    QDir::setCurrent(empty.path());
+    TMapMain bare;
+    qputenv("XDG_DATA_HOME", keys);
+    QDir::setCurrent(cwd);
+    QVERIFY2(bare.StatusText().startsWith("No API key file could be read"),
+             qPrintable(bare.StatusText()));
+    QVERIFY(bare.Keys().Cell(1, 4).empty());
+    QCOMPARE(bare.Keys().Cell(0, 4), "Bing");
+    bare.Form()->MapServiceCombo->setCurrentIndex(3);
+    bare.MapServiceComboChange(3);
+    QCOMPARE(bare.Map()->Service(), MapService::BingMaps);
+    QVERIFY(bare.Map()->APIKey().isEmpty());
 }
 
 int main(int argc, char* argv[]) {
