@@ -49,42 +49,40 @@ void MapModel::Notify() {
 }
 
 MapPolyline& MapModel::AddPolyline(const std::vector<LatLon>& linePoints, bool close) {
-    MapPolyline line;
-    line.FirstPoint = static_cast<std::uint32_t>(points.size());
-    line.PointCount = static_cast<std::uint32_t>(linePoints.size());
-    line.Closed = close;
-    line.Sequence = nextSequence++;
+    const auto first = static_cast<std::uint32_t>(points.size());
     points.insert(points.end(), linePoints.begin(), linePoints.end());
-    polylines.push_back(line);
-    MapChange change{MapChange::AddPolylines};
-    change.First = static_cast<std::uint32_t>(polylines.size() - 1);
-    change.Count = 1;
-    Record(change);
-    return polylines.back();
+    return AppendPolyline(first, close);
 }
 
 MapPolyline& MapModel::AddPolyline(const LatLon& from, const LatLon& to) {
-    MapPolyline line;
-    line.FirstPoint = static_cast<std::uint32_t>(points.size());
-    line.PointCount = 2;
-    line.Sequence = nextSequence++;
+    const auto first = static_cast<std::uint32_t>(points.size());
     points.push_back(from);
     points.push_back(to);
+    return AppendPolyline(first, false);
+}
+
+MapPolyline& MapModel::AppendPolyline(std::uint32_t firstPoint, bool close) {
+    MapPolyline line;
+    line.FirstPoint = firstPoint;
+    line.PointCount = static_cast<std::uint32_t>(points.size()) - firstPoint;
+    line.Closed = close;
+    line.Sequence = nextSequence++;
     polylines.push_back(line);
-    MapChange change{MapChange::AddPolylines};
-    change.First = static_cast<std::uint32_t>(polylines.size() - 1);
+    RecordAddition(MapChange::AddPolylines, polylines.size() - 1);
+    return polylines.back();
+}
+
+void MapModel::RecordAddition(MapChange::Kind kind, std::size_t index) {
+    MapChange change{kind};
+    change.First = static_cast<std::uint32_t>(index);
     change.Count = 1;
     Record(change);
-    return polylines.back();
 }
 
 MapMarker& MapModel::AddMarker(double latitude, double longitude, const std::string& title,
                                const std::string& iconUrl) {
     markers.push_back(MapMarker{latitude, longitude, title, iconUrl, nextSequence++});
-    MapChange change{MapChange::AddMarkers};
-    change.First = static_cast<std::uint32_t>(markers.size() - 1);
-    change.Count = 1;
-    Record(change);
+    RecordAddition(MapChange::AddMarkers, markers.size() - 1);
     return markers.back();
 }
 

@@ -151,6 +151,8 @@ signals:
     void doubleClicked(double latitude, double longitude);
 
 private:
+    MapPolyline& AppendPolyline(std::uint32_t firstPoint, bool close);
+    void RecordAddition(MapChange::Kind kind, std::size_t index);
     void Record(const MapChange& change);
     void Notify();
 
