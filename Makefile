@@ -2,6 +2,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+FUZZ_SECONDS ?= 60
 
 .PHONY: all deps build run test bench fuzz test-asan clean
 
@@ -24,3 +25,11 @@ test: build
 
 clean:
 	rm -rf $(BUILD)
+
+# Each libFuzzer target (clang 14, ASan, UBSan) for FUZZ_SECONDS; corpus and findings in build-fuzz.
+fuzz: deps
+	FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run-fuzzers
+
+# The whole test suite built with ASan and UBSan in build-asan.
+test-asan: deps
+	JOBS=$(JOBS) scripts/test-asan
