@@ -22,10 +22,6 @@ export class ContactOverlay {
         this.drawnAt = 0; // performance.now() at the end of the last redraw
     }
 
-    get drawnView() {
-        return this._drawn;
-    }
-
     // Redraws for `view`. One redraw at a time: the caller waits for the last one to finish.
     async draw(store, view) {
         const started = performance.now();

@@ -53,6 +53,7 @@ export class MapPage {
         this._overlayStale = false;
         this._overlayRun = Promise.resolve(); // the overlay redraws, one after the other
         this._overlayQueued = 0;
+        this._queuedView = null; // the view when the last redraw was asked for
         this._moving = false;
         this._pointer = null; // {x, y} in container pixels, until reported
         this._listen();
@@ -113,6 +114,7 @@ export class MapPage {
     // Redraws the overlay for the view at the time its turn comes; never rejects.
     _queueOverlay() {
         this._overlayStale = false;
+        this._queuedView = this.engine ? this.engine.view() : null;
         this._overlayQueued++;
         this._overlayRun = this._overlayRun.then(async () => {
             try {
@@ -141,7 +143,8 @@ export class MapPage {
     _viewEnded() {
         this._moving = false;
         const view = this.engine.view();
-        if (!sameView(view, this.overlay.drawnView)) {
+        // A redraw already asked for shows this view (or a later one) when its turn comes.
+        if (!sameView(view, this._queuedView)) {
             this._overlayStale = true;
             this._schedule();
         }
