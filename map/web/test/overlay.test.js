@@ -5,18 +5,8 @@ import { ElementStore } from '../src/overlay/element-store.js';
 import { clipSegment, drawThinLine } from '../src/overlay/line-raster.js';
 import { MarkerGrid } from '../src/overlay/marker-grid.js';
 import { OverlayRenderer } from '../src/overlay/overlay-renderer.js';
-import { balancedRow, paintLines } from '../src/overlay/paint-lines.js';
 import { packCssColor } from '../src/overlay/palette.js';
 import { PixelSet } from '../src/overlay/pixel-set.js';
-
-// The whole picture on one thread: lines, then markers.
-function render(renderer, store, view, { pixels, width, height }) {
-    const plan = renderer.plan(store, view, width, height);
-    pixels.fill(0);
-    paintLines(plan, pixels, 0, height);
-    renderer.paintMarkers(plan, pixels);
-    return { lines: plan.count, markers: plan.markers.count };
-}
 
 function target(width, height) {
     return { pixels: new Uint32Array(width * height), width, height };
@@ -43,7 +33,7 @@ test('colours are packed for ImageData, anything unreadable becomes black', () =
 test('a Bresenham line covers both ends and one pixel per step of its long axis', () => {
     for (const [x0, y0, x1, y1] of [[1, 1, 8, 4], [8, 4, 1, 1], [2, 9, 3, 0], [5, 5, 5, 5], [0, 0, 9, 9]]) {
         const t = target(10, 10);
-        drawThinLine(t.pixels, 10, x0, y0, x1, y1, 7, 0, 10);
+        drawThinLine(t.pixels, 10, x0, y0, x1, y1, 7);
         const points = painted(t);
         assert.equal(points.length, Math.max(Math.abs(x1 - x0), Math.abs(y1 - y0)) + 1);
         assert.ok(t.pixels[y0 * 10 + x0] && t.pixels[y1 * 10 + x1]);
@@ -85,7 +75,7 @@ test('a line more than 180° wide is stored the short way across the 180° merid
     pacific.addLines({ coords: [10, 170, 20, -170], palette: [['#ff0000', 1]] });
     const view = viewAt(0, 180, 2, 1024, 512);
     const t = target(1024, 512);
-    render(new OverlayRenderer(), pacific, view, t);
+    new OverlayRenderer().render(pacific, view, t);
     const xs = painted(t).map(([x]) => x);
     const short = view.size * (20 / 360);
     assert.ok(Math.max(...xs) - Math.min(...xs) <= short + 2);
@@ -114,7 +104,7 @@ function drawAllLines(store, view, t) {
             if (!clipSegment(x0 + shift, y0, x1 + shift, y1, t.width - 1, t.height - 1, clip)) continue;
             let [ax, ay, bx, by] = [...clip].map((v) => Math.floor(v + 0.5));
             if (bx < ax || (bx === ax && by < ay)) [ax, ay, bx, by] = [bx, by, ax, ay];
-            drawThinLine(t.pixels, t.width, ax, ay, bx, by, colors[store.segmentStyles[i]], 0, t.height);
+            drawThinLine(t.pixels, t.width, ax, ay, bx, by, colors[store.segmentStyles[i]]);
         }
     }
 }
@@ -136,7 +126,7 @@ test('dropping repeated lines leaves the same picture as drawing them all in ord
     const renderer = new OverlayRenderer();
     for (const view of [viewAt(30, 0, 1.3, 700, 450), viewAt(50, 8, 4.5, 640, 480), viewAt(0, 180, 0.5, 900, 300)]) {
         const fast = target(view.width, view.height);
-        const counts = render(renderer, store, view, fast);
+        const counts = renderer.render(store, view, fast);
         assert.ok(counts.lines > 0 && counts.lines < 40 * 3 * 7);
         const slow = target(view.width, view.height);
         drawAllLines(store, view, slow);
@@ -147,40 +137,8 @@ test('dropping repeated lines leaves the same picture as drawing them all in ord
 test('markers on the same pixel are stamped once', () => {
     const store = new ElementStore();
     store.addMarkers({ coords: [10, 10, 10, 10, 10, 10.0001, 20, 20], titles: [] });
-    const counts = render(new OverlayRenderer(), store, viewAt(15, 15, 3, 400, 300), target(400, 300));
+    const counts = new OverlayRenderer().render(store, viewAt(15, 15, 3, 400, 300), target(400, 300));
     assert.equal(counts.markers, 2);
-});
-
-test('a picture painted in two parts of rows equals the picture painted at once', () => {
-    const next = random(11);
-    const width = 97;
-    const height = 61;
-    const count = 400;
-    const lines = new Int32Array(count * 5);
-    for (let n = 0; n < count; n++) {
-        lines.set([Math.floor(next() * width), Math.floor(next() * height), Math.floor(next() * width),
-            Math.floor(next() * height), n % 4], n * 5);
-    }
-    const plan = { lines, count, colors: [0xff0000ff, 0xff00ff00, 0xffff0000, 0xff000000], widths: [1, 1, 2, 3], width, height };
-    const whole = new Uint32Array(width * height);
-    paintLines(plan, whole, 0, height);
-    for (const split of [0, 1, 17, 30, 60, 61]) {
-        const parts = new Uint32Array(width * height);
-        paintLines(plan, parts.subarray(0, split * width), 0, split);
-        paintLines(plan, parts.subarray(split * width), split, height);
-        assert.deepEqual(parts, whole, `split at row ${split}`);
-    }
-});
-
-test('the work of painting is split where half of the line pixels lie above', () => {
-    // Ten long level lines at the top, a short one at the bottom.
-    const count = 11;
-    const lines = new Int32Array(count * 5);
-    for (let n = 0; n < 10; n++) lines.set([0, n, 99, n, 0], n * 5);
-    lines.set([0, 90, 5, 99, 0], 50);
-    const row = balancedRow({ lines, count, height: 100 });
-    assert.ok(row >= 4 && row <= 6, String(row));
-    assert.equal(balancedRow({ lines, count: 0, height: 100 }), 100);
 });
 
 test('the marker grid finds the nearest marker under the pointer, the topmost among equals', () => {
@@ -205,7 +163,7 @@ test('markers are found where the renderer drew them, in every world copy', () =
     store.addMarkers({ coords: [51.5, -0.1, -33.9, 151.2], titles: ['G', 'VK'] });
     const view = viewAt(0, 0, 0.5, 900, 400);
     const renderer = new OverlayRenderer();
-    render(renderer, store, view, target(900, 400));
+    renderer.render(store, view, target(900, 400));
     const x = mercatorX(151.2) * view.size - view.originX;
     const y = mercatorY(-33.9) * view.size - view.originY;
     assert.equal(renderer.grid.nearest(x + 2, y - 2, 6), 1);

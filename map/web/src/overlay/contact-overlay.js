@@ -1,19 +1,13 @@
 import { OverlayRenderer } from './overlay-renderer.js';
-import { balancedRow, paintLines } from './paint-lines.js';
-
-// Below this many distinct lines, handing half of them to the helper thread costs more than it saves.
-const HELP_FROM_LINES = 3000;
 
 // The contact canvas above the tiles: one putImageData per redraw. Between redraws a CSS
 // transform carries the last picture along with the view (a view change is a scale and a shift
 // of the unit square), so panning stays smooth even when a redraw takes longer than a frame.
 export class ContactOverlay {
-    // helper: a LineHelper painting the lower rows, or null.
-    constructor(canvas, helper) {
+    constructor(canvas) {
         this.canvas = canvas;
         this._context = canvas.getContext('2d');
         this._renderer = new OverlayRenderer();
-        this._helper = helper;
         this._image = null;
         this._pixels = null;
         this._drawn = null; // the view of the picture on the canvas
@@ -22,8 +16,11 @@ export class ContactOverlay {
         this.drawnAt = 0; // performance.now() at the end of the last redraw
     }
 
-    // Redraws for `view`. One redraw at a time: the caller waits for the last one to finish.
-    async draw(store, view) {
+    get drawnView() {
+        return this._drawn;
+    }
+
+    draw(store, view) {
         const started = performance.now();
         const width = Math.max(1, Math.round(view.width));
         const height = Math.max(1, Math.round(view.height));
@@ -33,28 +30,13 @@ export class ContactOverlay {
             this._image = this._context.createImageData(width, height);
             this._pixels = new Uint32Array(this._image.data.buffer);
         }
-        const pixels = this._pixels;
-        const plan = this._renderer.plan(store, view, width, height);
-        const helped = this._helper && !this._helper.broken && plan.count >= HELP_FROM_LINES;
-        const split = helped ? balancedRow(plan) : height;
-        const lower = split < height ? this._helper.paint(plan, split, height) : null;
-        pixels.fill(0, 0, split * width);
-        paintLines(plan, pixels, 0, split);
-        if (lower) {
-            try {
-                pixels.set(await lower, split * width);
-            } catch (error) {
-                console.error('Painting the lower rows here:', error);
-                pixels.fill(0, split * width);
-                paintLines(plan, pixels.subarray(split * width), split, height);
-            }
-        }
-        this._renderer.paintMarkers(plan, pixels);
+        const counts = this._renderer.render(store, view, { pixels: this._pixels, width, height });
         this._context.putImageData(this._image, 0, 0);
         this._drawn = view;
         this._setShift(1, 0, 0);
         this.drawnAt = performance.now();
         this.lastDrawMs = this.drawnAt - started;
+        return counts;
     }
 
     // Moves the last picture to where `view` shows it.

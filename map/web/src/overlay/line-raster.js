@@ -38,59 +38,33 @@ export function clipSegment(x0, y0, x1, y1, maxX, maxY, out) {
 }
 
 // A one-pixel line, stepping along its long axis with the short axis in 16.16 fixed point: no
-// branch per pixel, unlike Bresenham's error term. Only rows top..bottom-1 are painted, into a
-// buffer whose first row is `top`, so that two threads can share a picture and paint exactly
-// the pixels one would. Both ends must lie inside the picture (fewer than 32768 rows): this is
-// the innermost loop of a redraw and checks nothing per pixel.
-export function drawThinLine(pixels, stride, x0, y0, x1, y1, color, top, bottom) {
+// branch per pixel, unlike Bresenham's error term. Both ends must lie inside the buffer (fewer
+// than 32768 rows): this is the innermost loop of a redraw and checks nothing.
+export function drawThinLine(pixels, stride, x0, y0, x1, y1, color) {
     const dx = x1 - x0;
     const dy = y1 - y0;
     const longX = dx < 0 ? -dx : dx;
     const longY = dy < 0 ? -dy : dy;
-    let first = 0;
     if (longX >= longY) {
         if (longX === 0) {
-            if (y0 >= top && y0 < bottom) pixels[(y0 - top) * stride + x0] = color;
+            pixels[y0 * stride + x0] = color;
             return;
         }
         const slope = Math.round((dy * 65536) / longX);
-        const start = (y0 << 16) + 32768;
-        // The steps i whose row, (start + i * slope) >> 16, lies in [top, bottom).
-        const low = (top << 16) - start;
-        const high = (bottom << 16) - start;
-        let last = longX;
-        if (slope > 0) {
-            first = Math.max(0, Math.ceil(low / slope));
-            last = Math.min(last, Math.ceil(high / slope) - 1);
-        } else if (slope < 0) {
-            first = Math.max(0, Math.floor(high / slope) + 1);
-            last = Math.min(last, Math.floor(low / slope));
-        } else if (low > 0 || high <= 0) {
-            return;
-        }
         const step = dx < 0 ? -1 : 1;
-        let x = x0 + first * step;
-        let y = start + first * slope;
-        const base = top * stride;
-        for (let i = first; i <= last; i++) {
-            pixels[(y >> 16) * stride - base + x] = color;
+        let y = (y0 << 16) + 32768;
+        let x = x0;
+        for (let i = 0; i <= longX; i++) {
+            pixels[(y >> 16) * stride + x] = color;
             x += step;
             y += slope;
         }
     } else {
         const slope = Math.round((dx * 65536) / longY);
-        let last = longY;
-        if (dy > 0) {
-            first = Math.max(0, top - y0);
-            last = Math.min(last, bottom - 1 - y0);
-        } else {
-            first = Math.max(0, y0 - bottom + 1);
-            last = Math.min(last, y0 - top);
-        }
         const step = dy < 0 ? -stride : stride;
-        let x = (x0 << 16) + 32768 + first * slope;
-        let row = (y0 - top) * stride + first * step;
-        for (let i = first; i <= last; i++) {
+        let x = (x0 << 16) + 32768;
+        let row = y0 * stride;
+        for (let i = 0; i <= longY; i++) {
             pixels[row + (x >> 16)] = color;
             row += step;
             x += slope;
@@ -98,16 +72,15 @@ export function drawThinLine(pixels, stride, x0, y0, x1, y1, color, top, bottom)
     }
 }
 
-// A wider line: `width` one-pixel lines side by side across its long axis, each clipped again to
-// the picture (width x height) since the outer ones may leave it. Rows as for drawThinLine;
-// `clip` is scratch space for four numbers.
-export function drawWideLine(pixels, stride, height, x0, y0, x1, y1, color, lineWidth, top, bottom, clip) {
+// A wider line: `width` one-pixel lines side by side across its long axis, each clipped again
+// since the outer ones may leave the buffer. `clip` is scratch space for four numbers.
+export function drawWideLine(pixels, stride, rows, x0, y0, x1, y1, color, width, clip) {
     const alongX = Math.abs(x1 - x0) >= Math.abs(y1 - y0);
-    const first = -((lineWidth - 1) >> 1);
-    for (let offset = first; offset < first + lineWidth; offset++) {
+    const first = -((width - 1) >> 1);
+    for (let offset = first; offset < first + width; offset++) {
         const ox = alongX ? 0 : offset;
         const oy = alongX ? offset : 0;
-        if (!clipSegment(x0 + ox, y0 + oy, x1 + ox, y1 + oy, stride - 1, height - 1, clip)) continue;
-        drawThinLine(pixels, stride, Math.round(clip[0]), Math.round(clip[1]), Math.round(clip[2]), Math.round(clip[3]), color, top, bottom);
+        if (!clipSegment(x0 + ox, y0 + oy, x1 + ox, y1 + oy, stride - 1, rows - 1, clip)) continue;
+        drawThinLine(pixels, stride, Math.round(clip[0]), Math.round(clip[1]), Math.round(clip[2]), Math.round(clip[3]), color);
     }
 }

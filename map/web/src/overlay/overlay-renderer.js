@@ -1,5 +1,5 @@
 import { ensureCapacity } from './growable.js';
-import { clipSegment } from './line-raster.js';
+import { clipSegment, drawThinLine, drawWideLine } from './line-raster.js';
 import { MarkerGrid } from './marker-grid.js';
 import { MarkerSprite } from './marker-sprite.js';
 import { PixelSet } from './pixel-set.js';
@@ -7,8 +7,7 @@ import { PixelSet } from './pixel-set.js';
 // World sizes in pixels (256 * 2^zoom) below which markers are drawn as the small dot: zoom 3.
 const SMALL_MARKERS_BELOW = 2048;
 
-// Works out every line and marker of an ElementStore to paint for one view, and paints the
-// markers (paintLines paints the lines).
+// Paints every line and marker of an ElementStore into a pixel buffer for one view.
 //
 // Each element is projected with the view's scale and shift, in every world copy that the view
 // shows, clipped, and rounded to pixels. Elements that would paint the same pixels as a later one
@@ -17,30 +16,27 @@ const SMALL_MARKERS_BELOW = 2048;
 // thousand distinct ones.
 export class OverlayRenderer {
     constructor() {
-        this.grid = new MarkerGrid();
         // Smaller dots while the whole world is in view, where markers crowd each other.
         this._worldSprite = new MarkerSprite({ radius: 2.5, rim: 1 });
         this._sprite = new MarkerSprite();
+        this.grid = new MarkerGrid();
         this._seen = new PixelSet();
-        this._lines = new Int32Array(5 * 1024);
-        this._markers = new Int32Array(3 * 1024);
+        this._kept = new Int32Array(5 * 1024); // x0, y0, x1, y1, style of lines to draw
+        this._keptMarkers = new Int32Array(3 * 1024); // x, y, marker index
         this._clip = new Float64Array(4);
     }
 
-    // What a picture width x height of `view` holds: {lines, count, colors, widths, width,
-    // height} for paintLines, and the marker stamps for paintMarkers. Also fills the hover grid.
-    plan(store, view, width, height) {
-        const lines = this._planLines(store, view, width, height);
-        const markers = this._planMarkers(store, view, width, height);
-        return { ...lines, markers };
+    // target: {pixels: Uint32Array, width, height}; view: {size, originX, originY}.
+    // Answers the number of distinct lines and markers painted.
+    render(store, view, target) {
+        target.pixels.fill(0);
+        const lines = this._renderLines(store, view, target);
+        const markers = this._renderMarkers(store, view, target);
+        return { lines, markers };
     }
 
-    paintMarkers({ markers, width, height }, pixels) {
-        const { stamps, count, sprite } = markers;
-        for (let n = count - 1; n >= 0; n--) sprite.stamp(pixels, width, height, stamps[n * 3], stamps[n * 3 + 1]);
-    }
-
-    _planLines(store, { size, originX, originY }, width, height) {
+    _renderLines(store, view, { pixels, width, height }) {
+        const { size, originX, originY } = view;
         const segments = store.segments;
         const styles = store.segmentStyles;
         const { colors, widths } = store.palette;
@@ -49,8 +45,8 @@ export class OverlayRenderer {
         const clip = this._clip;
         const seen = this._seen;
         seen.clear(Math.min(store.segmentCount, 1 << 22));
-        let kept = this._lines;
-        let count = 0;
+        let kept = this._kept;
+        let keptCount = 0;
 
         for (let i = store.segmentCount - 1; i >= 0; i--) {
             const at = i * 4;
@@ -84,27 +80,38 @@ export class OverlayRenderer {
                 }
                 // Keyed by width, not colour: a later line over the same pixels hides an earlier one.
                 if (!seen.add(ax | (ay << 16), bx | (by << 16), reach)) continue;
-                if (count * 5 + 5 > kept.length) kept = this._lines = ensureCapacity(kept, count * 5 + 5);
-                const k = count * 5;
+                if (keptCount * 5 + 5 > kept.length) kept = this._kept = ensureCapacity(kept, keptCount * 5 + 5);
+                const k = keptCount * 5;
                 kept[k] = ax;
                 kept[k + 1] = ay;
                 kept[k + 2] = bx;
                 kept[k + 3] = by;
                 kept[k + 4] = style;
-                count++;
+                keptCount++;
             }
         }
-        return { lines: kept, count, colors, widths, width, height };
+
+        for (let n = keptCount - 1; n >= 0; n--) {
+            const k = n * 5;
+            const style = kept[k + 4];
+            if (widths[style] === 1) {
+                drawThinLine(pixels, width, kept[k], kept[k + 1], kept[k + 2], kept[k + 3], colors[style]);
+            } else {
+                drawWideLine(pixels, width, height, kept[k], kept[k + 1], kept[k + 2], kept[k + 3], colors[style], widths[style], clip);
+            }
+        }
+        return keptCount;
     }
 
-    _planMarkers(store, { size, originX, originY }, width, height) {
+    _renderMarkers(store, view, { pixels, width, height }) {
+        const { size, originX, originY } = view;
         const markers = store.markers;
         const sprite = size < SMALL_MARKERS_BELOW ? this._worldSprite : this._sprite;
         const reach = sprite.reach;
         const seen = this._seen;
         seen.clear(Math.min(store.markerCount, 1 << 22));
-        let kept = this._markers;
-        let count = 0;
+        let kept = this._keptMarkers;
+        let keptCount = 0;
 
         for (let i = store.markerCount - 1; i >= 0; i--) {
             const x = markers[i * 2] * size - originX;
@@ -116,17 +123,22 @@ export class OverlayRenderer {
                 const px = Math.round(x + copy * size);
                 const py = Math.round(y);
                 if (!seen.add(px, py, 0)) continue;
-                if (count * 3 + 3 > kept.length) kept = this._markers = ensureCapacity(kept, count * 3 + 3);
-                kept[count * 3] = px;
-                kept[count * 3 + 1] = py;
-                kept[count * 3 + 2] = i;
-                count++;
+                if (keptCount * 3 + 3 > kept.length) kept = this._keptMarkers = ensureCapacity(kept, keptCount * 3 + 3);
+                kept[keptCount * 3] = px;
+                kept[keptCount * 3 + 1] = py;
+                kept[keptCount * 3 + 2] = i;
+                keptCount++;
             }
         }
 
         this.grid.reset(width, height);
-        for (let n = count - 1; n >= 0; n--) this.grid.add(kept[n * 3], kept[n * 3 + 1], kept[n * 3 + 2]);
+        for (let n = keptCount - 1; n >= 0; n--) {
+            const px = kept[n * 3];
+            const py = kept[n * 3 + 1];
+            sprite.stamp(pixels, width, height, px, py);
+            this.grid.add(px, py, kept[n * 3 + 2]);
+        }
         this.grid.build();
-        return { stamps: kept, count, sprite };
+        return keptCount;
     }
 }

@@ -4,7 +4,6 @@ import { OpenLayersEngine } from '../engines/ol-engine.js';
 import { wrapLongitude } from '../geo/mercator.js';
 import { ContactOverlay } from '../overlay/contact-overlay.js';
 import { ElementStore } from '../overlay/element-store.js';
-import { LineHelper } from '../overlay/line-helper.js';
 import { startBaseLayer } from '../services/base-layer.js';
 import { serviceNamed } from '../services/services.js';
 import { LegendBox } from '../ui/legend-box.js';
@@ -42,7 +41,7 @@ export class MapPage {
         this.store = new ElementStore();
         this.basemap = new OfflineBasemap(element('canvas', 'basemap', root));
         this._engineBox = element('div', 'engine', root);
-        this.overlay = new ContactOverlay(document.createElement('canvas'), LineHelper.create('line-worker.js'));
+        this.overlay = new ContactOverlay(document.createElement('canvas'));
         this.overlay.canvas.className = 'overlay';
         this.notice = new NoticeBox(element('div', 'notice', root), (text) => host.notice(text));
         this.legend = new LegendBox(element('div', 'legend', root));
@@ -51,9 +50,6 @@ export class MapPage {
         this._frame = 0;
         this._baseStale = false;
         this._overlayStale = false;
-        this._overlayRun = Promise.resolve(); // the overlay redraws, one after the other
-        this._overlayQueued = 0;
-        this._queuedView = null; // the view when the last redraw was asked for
         this._moving = false;
         this._pointer = null; // {x, y} in container pixels, until reported
         this._listen();
@@ -62,9 +58,12 @@ export class MapPage {
     // A message from the C++ side: apply it, paint, and say so once the frame is out.
     apply(message) {
         applyMessage(this, message);
-        this._drawBase();
-        this._queueOverlay().then(() =>
-            requestAnimationFrame(() => this.host.drawn(this.store.lineCount, this.store.markerCount)));
+        try {
+            this._drawNow();
+        } catch (error) {
+            console.error('Drawing failed:', error);
+        }
+        requestAnimationFrame(() => this.host.drawn(this.store.lineCount, this.store.markerCount));
     }
 
     start({ service, key, zoomOnDblClick, lat, lon }) {
@@ -101,34 +100,13 @@ export class MapPage {
         if (zoomOnDblClick !== undefined && this.engine) this.engine.setDoubleClickZoom(zoomOnDblClick);
     }
 
-    _drawBase() {
-        this._baseStale = false;
+    _drawNow() {
         if (!this.engine) return;
-        try {
-            this.basemap.draw(this.engine.view());
-        } catch (error) {
-            console.error('Drawing the offline map failed:', error);
-        }
-    }
-
-    // Redraws the overlay for the view at the time its turn comes; never rejects.
-    _queueOverlay() {
+        const view = this.engine.view();
+        this.basemap.draw(view);
+        this.overlay.draw(this.store, view);
+        this._baseStale = false;
         this._overlayStale = false;
-        this._queuedView = this.engine ? this.engine.view() : null;
-        this._overlayQueued++;
-        this._overlayRun = this._overlayRun.then(async () => {
-            try {
-                if (this.engine) {
-                    await this.overlay.draw(this.store, this.engine.view());
-                    this.overlay.follow(this.engine.view());
-                }
-            } catch (error) {
-                console.error('Drawing the contacts failed:', error);
-            } finally {
-                this._overlayQueued--;
-            }
-        });
-        return this._overlayRun;
     }
 
     // moving: part of a user's pan or zoom, which ends with 'viewend'.
@@ -143,8 +121,7 @@ export class MapPage {
     _viewEnded() {
         this._moving = false;
         const view = this.engine.view();
-        // A redraw already asked for shows this view (or a later one) when its turn comes.
-        if (!sameView(view, this._queuedView)) {
+        if (!sameView(view, this.overlay.drawnView)) {
             this._overlayStale = true;
             this._schedule();
         }
@@ -159,14 +136,21 @@ export class MapPage {
     _onFrame() {
         this._frame = 0;
         if (!this.engine) return;
-        if (this._baseStale) this._drawBase();
-        if (this._overlayStale && !this._overlayQueued && this._overlayDue()) this._queueOverlay();
-        // Not done yet: look again next frame, even if the view holds still meanwhile.
-        if (this._overlayStale) this._schedule();
         try {
-            if (this._pointer) this._reportPointer(this.engine.view());
+            const view = this.engine.view();
+            if (this._baseStale) {
+                this.basemap.draw(view);
+                this._baseStale = false;
+            }
+            if (this._overlayStale && this._overlayDue()) {
+                this.overlay.draw(this.store, view);
+                this._overlayStale = false;
+            }
+            // Not due yet: look again next frame, even if the view holds still meanwhile.
+            if (this._overlayStale) this._schedule();
+            if (this._pointer) this._reportPointer(view);
         } catch (error) {
-            console.error('Pointer report failed:', error);
+            console.error('Redraw failed:', error);
         }
     }
 
