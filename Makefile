@@ -23,6 +23,11 @@ run: build
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# Builds, makes the synthetic logs once (in $(BUILD)/bench-data), runs every benchmark and
+# prints their figures against the goals.
+bench: build
+	bench/run-bench $(BUILD)
+
 clean:
 	rm -rf $(BUILD)
 

@@ -89,7 +89,19 @@ struct Tag {
     std::size_t Next = 0; // where the search for the next '<' goes on
 };
 
+// One bit per length of the names above and of EOR and EOH: the dates, times, reports and
+// comments of a record have names of other lengths and are passed over at once.
+constexpr std::uint32_t KnownNameLengths() {
+    std::uint32_t lengths = 1u << 3;
+    for (const std::string_view name : FieldNames)
+        lengths |= 1u << name.size();
+    return lengths;
+}
+
 void Classify(std::string_view name, Tag& tag) {
+    constexpr std::uint32_t known = KnownNameLengths();
+    if (name.size() >= 32 || !((known >> name.size()) & 1))
+        return;
     for (int f = 0; f < FieldCount; ++f)
         if (NameIs(name, FieldNames[f])) {
             tag.Kind = TagKind::Field;

@@ -1,6 +1,7 @@
 #include "map/MapMessage.h"
 
 #include "map/JsonWriter.h"
+#include "plot/VectorRegisters.h"
 
 #include <map>
 
@@ -205,6 +206,7 @@ private:
 namespace MapMessage {
 
 std::string FromChanges(const MapModel& model, const std::vector<MapChange>& changes) {
+    ClearUpperVectorRegisters();
     JsonWriter w;
     OpList ops(w);
     // Additions followed by a clear of their kind are gone from the model (and their range
@@ -227,6 +229,7 @@ std::string FromChanges(const MapModel& model, const std::vector<MapChange>& cha
 }
 
 std::string Replay(const MapModel& model, const std::string& serviceName) {
+    ClearUpperVectorRegisters();
     JsonWriter w;
     OpList ops(w);
     ops.Add([&] {

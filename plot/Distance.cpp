@@ -1,7 +1,6 @@
 #include "plot/Distance.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 constexpr double kEarthRadius = 6378137.0;
@@ -24,8 +23,9 @@ double GreatCircleDistance(const LatLon& from, const LatLon& to) {
 std::string FormatDistance(double metres, bool miles) {
     const double units = miles ? metres / kMetresPerMile : metres / 1000.0;
     // Truncation toward zero, kept in the range of the integer it is written as.
-    const double clamped = std::isnan(units) ? 0.0 : std::fmax(-2147483648.0, std::fmin(units, 2147483647.0));
-    char text[32];
-    std::snprintf(text, sizeof text, miles ? "%d mi" : "%d km", static_cast<int>(clamped));
+    const double clamped =
+        std::isnan(units) ? 0.0 : std::fmax(-2147483648.0, std::fmin(units, 2147483647.0));
+    std::string text = std::to_string(static_cast<int>(clamped));
+    text += miles ? " mi" : " km";
     return text;
 }

@@ -1,5 +1,7 @@
 #include "plot/LogPlotting.h"
 
+#include "plot/VectorRegisters.h"
+
 LogPlotting::LogPlotting(StationPlotter& stationPlotter, MapModel& mapModel, std::string_view text)
     : plotter(stationPlotter), map(mapModel), scanner(text), size(text.size()) {
     plotter.BeginLog();
@@ -8,15 +10,17 @@ LogPlotting::LogPlotting(StationPlotter& stationPlotter, MapModel& mapModel, std
 bool LogPlotting::Step(std::size_t records) {
     if (done)
         return false;
-    for (std::size_t i = 0; i < records; ++i) {
-        if (!scanner.Next(record)) {
+    ClearUpperVectorRegisters();
+    for (std::size_t i = 0; i < records && !done; ++i) {
+        if (scanner.Next(record))
+            plotter.ApplyRecord(record);
+        else
             done = true;
-            map.SetLegend(plotter.BandLegend());
-            return false;
-        }
-        plotter.ApplyRecord(record);
     }
-    return true;
+    plotter.AnnounceCount();
+    if (done)
+        map.SetLegend(plotter.BandLegend());
+    return !done;
 }
 
 double LogPlotting::Fraction() const {

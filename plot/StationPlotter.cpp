@@ -53,6 +53,14 @@ void StationPlotter::BeginLog() {
     qsoCount = 0;
     stats = LoadStats{};
     bandCounts.clear();
+    announcedCount = qsoCount;
+    emit qsoCountChanged(qsoCount);
+}
+
+void StationPlotter::AnnounceCount() {
+    if (qsoCount == announcedCount)
+        return;
+    announcedCount = qsoCount;
     emit qsoCountChanged(qsoCount);
 }
 
@@ -80,7 +88,6 @@ void StationPlotter::ApplyRecord(const AdifRecord& record) {
         ++stats.Records;
         if (record.GridSquare.empty())
             ++stats.WithoutGrid;
-        emit qsoCountChanged(qsoCount);
     }
     PlotQso(homeGridSquare, record.GridSquare, record.Band, record.Call);
 }
@@ -121,9 +128,9 @@ void StationPlotter::PlotQso(const std::string& homeGrid, const std::string& gri
     } else {
         homeUsable = GridToLatLon(UsableLength(homeGrid), home);
     }
-    std::string title;
-    title.reserve(call.size() + band.size() + 20);
-    title += call;
+    // One buffer for every title: it stops growing after a few contacts.
+    std::string& title = titleBuffer;
+    title.assign(call);
     title += " | ";
     title += band;
     if (homeUsable) {

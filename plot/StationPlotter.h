@@ -39,8 +39,11 @@ public:
     // statistics are emptied; the station call carries over until the log sets it.
     void BeginLog();
 
-    // One header or record of a log, in file order.
+    // One header or record of a log, in file order. The count it raises is told by
+    // AnnounceCount: a widget showing it would otherwise be laid out again for every contact.
     void ApplyRecord(const AdifRecord& record);
+    // Emits qsoCountChanged when the count is not the one last emitted.
+    void AnnounceCount();
     void PlotQso(const std::string& homeGrid, const std::string& grid, const std::string& band,
                  const std::string& call);
     void ClearPlots();
@@ -67,8 +70,10 @@ private:
     std::string homeGridSquare;
     std::string stationCallsign;
     int qsoCount = 0;
+    int announcedCount = 0;
     LoadStats stats;
     std::map<std::string, int> bandCounts;
+    std::string titleBuffer;
 
     std::string cachedHomeSquare;
     bool cachedHomeUsable = false;

@@ -43,6 +43,8 @@ private slots:
     void plotDxRejects();
     void clearPlotsKeepsTheStation();
     void legendAndSummary();
+    void countToldOncePerStep_data();
+    void countToldOncePerStep();
 };
 
 void TestStationPlotter::plotLog_data() {
@@ -212,6 +214,33 @@ void TestStationPlotter::legendAndSummary() {
     QCOMPARE(legend[1].Color, 0x808000u);
     QCOMPARE(QString::fromStdString(plotter.LoadSummary()),
              "W1AW at FN31PR: 5 QSOs, 3 drawn, 1 without a grid square, 1 with an unusable one");
+}
+
+void TestStationPlotter::countToldOncePerStep_data() {
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QVariantList>("told");
+    // The header is a record too: a step of two holds it and the first contact.
+    QTest::newRow("one record a step") << 1 << QVariantList{0, 1, 2, 3, 4, 5};
+    QTest::newRow("two records a step") << 2 << QVariantList{0, 1, 3, 5};
+    QTest::newRow("the whole log in one step") << 100 << QVariantList{0, 5};
+}
+
+void TestStationPlotter::countToldOncePerStep() {
+    QFETCH(int, step);
+    QFETCH(QVariantList, told);
+    MapModel map;
+    StationPlotter plotter(map);
+    QSignalSpy spy(&plotter, &StationPlotter::qsoCountChanged);
+    std::string log = kHeader;
+    for (int i = 1; i <= 5; ++i)
+        log += "<CALL:4>K" + std::to_string(i) + "AB <BAND:3>20M <GRIDSQUARE:4>FN42 <EOR>\n";
+    LogPlotting plotting(plotter, map, log);
+    while (plotting.Step(static_cast<std::size_t>(step))) {
+    }
+    QVariantList counts;
+    for (const QList<QVariant>& signal : spy)
+        counts << signal.at(0);
+    QCOMPARE(counts, told);
 }
 
 QTEST_APPLESS_MAIN(TestStationPlotter)
