@@ -33,16 +33,23 @@ extern char** environ;
 namespace {
 
 constexpr int kRuns = 5;
+constexpr int kMaxRuns = 50;
+constexpr double kBudgetMs = 2000;
 
-// The fastest of a few runs: the others were slowed by something else on the machine.
-double BestMilliseconds(const std::function<void()>& run) {
+// The fastest of several runs, each timing itself: the others were slowed by something else on
+// the machine. Short runs are repeated for a while, to meet a quiet moment.
+double BestMilliseconds(const std::function<double()>& timedRun) {
     double best = 1e300;
-    for (int i = 0; i < kRuns; ++i) {
-        Stopwatch watch;
-        run();
-        best = std::min(best, watch.Milliseconds());
-    }
+    const Stopwatch total;
+    for (int i = 0; i < kMaxRuns && (i < kRuns || total.Milliseconds() < kBudgetMs); ++i)
+        best = std::min(best, timedRun());
     return best;
+}
+
+double Time(const std::function<void()>& run) {
+    const Stopwatch watch;
+    run();
+    return watch.Milliseconds();
 }
 
 std::size_t ScanOnly(const std::string& text) {
@@ -115,42 +122,40 @@ void Measure(const std::string& self, const std::string& adifscan, const std::st
     PrintFigure("file_mb", mb, "MB");
 
     std::string text;
-    PrintFigure("read_decode_ms",
-                BestMilliseconds([&] { text = DecodeLogText(ReadLogFile(path)); }), "ms");
+    PrintFigure("read_decode_ms", BestMilliseconds([&] {
+                    return Time([&] { text = DecodeLogText(ReadLogFile(path)); });
+                }),
+                "ms");
 
     std::size_t records = 0;
-    const double scanMs = BestMilliseconds([&] { records = ScanOnly(text); });
+    const double scanMs = BestMilliseconds([&] { return Time([&] { records = ScanOnly(text); }); });
     PrintFigure("records", static_cast<double>(records), "");
     PrintFigure("scan_ms", scanMs, "ms");
     PrintFigure("scan_mbps", mb / (scanMs / 1000), "MB/s");
 
-    // A fresh model each run, as for the window's first log.
-    std::string message;
-    double plotMs = 1e300, replayMs = 1e300;
-    int contacts = 0;
-    std::size_t lines = 0, markers = 0;
-    for (int i = 0; i < kRuns; ++i) {
+    // A fresh model each run, as for the window's first log; its end is not timed.
+    const double plotMs = BestMilliseconds([&] {
         MapModel map;
         StationPlotter plotter(map);
-        Stopwatch watch;
-        PlotLog(plotter, map, text);
-        plotMs = std::min(plotMs, watch.Milliseconds());
-        contacts = plotter.QsoCount();
-        lines = map.Polylines().size();
-        markers = map.Markers().size();
-        watch.Restart();
-        message = MapMessage::Replay(map, "OpenLayers");
-        replayMs = std::min(replayMs, watch.Milliseconds());
-    }
-    PrintFigure("contacts", contacts, "");
-    PrintFigure("lines", static_cast<double>(lines), "");
-    PrintFigure("markers", static_cast<double>(markers), "");
+        return Time([&] { PlotLog(plotter, map, text); });
+    });
     PrintFigure("scan_plot_ms", plotMs, "ms");
     PrintFigure("scan_plot_mbps", mb / (plotMs / 1000), "MB/s");
-    PrintFigure("message_ms", replayMs, "ms");
-    PrintFigure("message_mb", static_cast<double>(message.size()) / kBytesPerMb, "MB");
-    message.clear();
-    message.shrink_to_fit();
+
+    {
+        MapModel map;
+        StationPlotter plotter(map);
+        PlotLog(plotter, map, text);
+        PrintFigure("contacts", plotter.QsoCount(), "");
+        PrintFigure("lines", static_cast<double>(map.Polylines().size()), "");
+        PrintFigure("markers", static_cast<double>(map.Markers().size()), "");
+        std::string message;
+        PrintFigure("message_ms", BestMilliseconds([&] {
+                        return Time([&] { message = MapMessage::Replay(map, "OpenLayers"); });
+                    }),
+                    "ms");
+        PrintFigure("message_mb", static_cast<double>(message.size()) / kBytesPerMb, "MB");
+    }
     text.clear();
     text.shrink_to_fit();
 
