@@ -19,6 +19,9 @@ MapView::MapView(MapModel* mapModel, QWidget* parent)
       channel(new QWebChannel(this)), bridge(new MapBridge(this)) {
     profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    // Tile servers such as OpenStreetMap's ask clients to name themselves.
+    profile->setHttpUserAgent(profile->httpUserAgent() + QStringLiteral(" PlotTesserin/") +
+                              QStringLiteral(TESSERIN_VERSION));
     profile->setUrlRequestInterceptor(policy);
 
     QWebEngineSettings* settings = page->settings();
