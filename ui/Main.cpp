@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProgressDialog>
+#include <QTimer>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -153,7 +154,10 @@ void TMapMain::LoadLog(const QString& path) {
 
 void TMapMain::PlotInSteps(const QString& path, const std::string& text) {
     // The window keeps repainting during a long load, and shows its progress once the load
-    // has taken half a second; the dialog is window-modal, so nothing else starts meanwhile.
+    // has taken half a second, until the page has drawn it all. User input waits meanwhile, so
+    // nothing else starts halfway.
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     QProgressDialog progress(tr("Plotting %1…").arg(QFileInfo(path).fileName()), QString(), 0,
                              1000, this);
     progress.setWindowModality(Qt::WindowModal);
@@ -168,6 +172,23 @@ void TMapMain::PlotInSteps(const QString& path, const std::string& text) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             sinceRepaint.restart();
         }
+    }
+    WaitUntilDrawn(progress, sinceStart);
+}
+
+void TMapMain::WaitUntilDrawn(QProgressDialog& progress, const QElapsedTimer& sinceStart) {
+    constexpr qint64 kGiveUpMs = 120000; // a page that never answers must not hold the window
+    progress.setLabelText(tr("Drawing the map…"));
+    progress.setRange(0, 0);
+    QEventLoop wait;
+    connect(mapView, &MapView::drawn, &wait, &QEventLoop::quit);
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, &wait, &QEventLoop::quit);
+    tick.start(100);
+    while (!mapView->IsDrawn() && sinceStart.elapsed() < kGiveUpMs) {
+        if (sinceStart.elapsed() >= 500 && !progress.isVisible())
+            progress.show();
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
     }
 }
 

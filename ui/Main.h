@@ -14,7 +14,9 @@ class TMapMain;
 class MapView;
 class StationPlotter;
 class TSplashScreenDlg;
+class QElapsedTimer;
 class QLabel;
+class QProgressDialog;
 
 // The catalogue of map services, built before any window.
 extern ServiceAPIKeys ServiceKeys;
@@ -65,6 +67,7 @@ private:
     void ShowPointerLatLon(double latitude, double longitude);
     void ShowStatus(const QString& text);
     void PlotInSteps(const QString& path, const std::string& text);
+    void WaitUntilDrawn(QProgressDialog& progress, const QElapsedTimer& sinceStart);
 
     Ui::TMapMain* ui;
     MapModel* map;
