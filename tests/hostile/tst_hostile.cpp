@@ -153,6 +153,8 @@ void TestHostile::hostileLog_data() {
            Header + Bytes("<CALL:5>K1\0BC <GRIDSQUARE:4>FN42\0 <EOR>\n\0\0"), 1, 1);
     AddLongLog("100 MB line", Header + "<CALL:5>K1ABC <GRIDSQUARE:4>FN42 <COMMENT:104857600>", "x",
                100 * MiB, "<EOR>" + GoodQso, 2, 2);
+    AddLongLog("100 MB call sign", Header + "<GRIDSQUARE:4>FN42 <CALL:104857600>", "K", 100 * MiB,
+               "<EOR>" + GoodQso, 2, 2);
     AddLongLog("100 MB of text without a tag", Header, "K1ABC FN42 20M ", 100 * MiB, GoodQso, 1, 1);
     // A length beyond the end takes what is there: the rest of the file is that record's call.
     AddLog("<CALL:99999999999>",
