@@ -1,7 +1,7 @@
+#include "ui/Main.h"
 #include "app/ChromiumFlags.h"
 #include "export/CommandLineExport.h"
 #include "ui/HandlerGuard.h"
-#include "ui/Main.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -41,7 +41,8 @@ int main(int argc, char* argv[]) {
         return app.exec();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "plot-tesserin: %s\n", error.what());
-        QMessageBox::critical(nullptr, QStringLiteral("Plot Tesserin"), QString::fromUtf8(error.what()));
+        QMessageBox::critical(nullptr, QStringLiteral("Plot Tesserin"),
+                              QString::fromUtf8(error.what()));
         return 1;
     }
 }

@@ -4,9 +4,13 @@
 
 namespace {
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char Upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
-bool InRange(char c, char first, char last) { return c >= first && c <= last; }
+bool InRange(char c, char first, char last) {
+    return c >= first && c <= last;
+}
 
 bool IsGridSquare(const std::string& g) {
     if (g.size() != 4 && g.size() != 6)

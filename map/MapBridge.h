@@ -25,7 +25,9 @@ signals:
 public slots:
     void pageReady() { emit pageReadyReported(); }
     void zoomAnswer(int id, double level) { emit zoomAnswered(id, level); }
-    void viewChanged(double lat, double lon, double zoom) { emit viewChangeReported(lat, lon, zoom); }
+    void viewChanged(double lat, double lon, double zoom) {
+        emit viewChangeReported(lat, lon, zoom);
+    }
     void mouseMove(double lat, double lon) { emit mouseMoveReported(lat, lon); }
     void dblClick(double lat, double lon) { emit dblClickReported(lat, lon); }
     void drawn(int lines, int markers) { emit drawnReported(lines, markers); }

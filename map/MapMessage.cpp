@@ -12,8 +12,7 @@ const char kHexDigits[] = "0123456789abcdef";
 std::string CssColor(std::uint32_t bgr) {
     const char* hex = kHexDigits;
     const unsigned r = bgr & 0xFF, g = (bgr >> 8) & 0xFF, b = (bgr >> 16) & 0xFF;
-    return {'#',         hex[r >> 4], hex[r & 15], hex[g >> 4],
-            hex[g & 15], hex[b >> 4], hex[b & 15]};
+    return {'#', hex[r >> 4], hex[r & 15], hex[g >> 4], hex[g & 15], hex[b >> 4], hex[b & 15]};
 }
 
 std::string KmlColor(std::uint32_t bgr) {
@@ -25,7 +24,8 @@ std::string KmlColor(std::uint32_t bgr) {
 
 namespace {
 
-void WritePolylines(JsonWriter& w, const MapModel& model, std::uint32_t first, std::uint32_t count) {
+void WritePolylines(JsonWriter& w, const MapModel& model, std::uint32_t first,
+                    std::uint32_t count) {
     const auto& lines = model.Polylines();
     const std::uint32_t end = std::min<std::uint32_t>(first + count, lines.size());
     if (first >= end)
@@ -166,16 +166,36 @@ void WriteGetZoom(JsonWriter& w, int id) {
 
 void WriteChange(JsonWriter& w, const MapModel& model, const MapChange& c) {
     switch (c.What) {
-    case MapChange::AddPolylines: WritePolylines(w, model, c.First, c.Count); break;
-    case MapChange::AddMarkers: WriteMarkers(w, model, c.First, c.Count); break;
-    case MapChange::ClearPolylines: w.Raw("{\"op\":\"clearLines\"}"); break;
-    case MapChange::ClearMarkers: w.Raw("{\"op\":\"clearMarkers\"}"); break;
-    case MapChange::Center: WriteCenter(w, c.Lat, c.Lon); break;
-    case MapChange::Zoom: WriteZoom(w, c.Level); break;
-    case MapChange::FitBounds: WriteFit(w, c.Bounds); break;
-    case MapChange::GetZoom: WriteGetZoom(w, c.RequestId); break;
-    case MapChange::Options: WriteOptions(w, model); break;
-    case MapChange::Legend: WriteLegend(w, model); break;
+    case MapChange::AddPolylines:
+        WritePolylines(w, model, c.First, c.Count);
+        break;
+    case MapChange::AddMarkers:
+        WriteMarkers(w, model, c.First, c.Count);
+        break;
+    case MapChange::ClearPolylines:
+        w.Raw("{\"op\":\"clearLines\"}");
+        break;
+    case MapChange::ClearMarkers:
+        w.Raw("{\"op\":\"clearMarkers\"}");
+        break;
+    case MapChange::Center:
+        WriteCenter(w, c.Lat, c.Lon);
+        break;
+    case MapChange::Zoom:
+        WriteZoom(w, c.Level);
+        break;
+    case MapChange::FitBounds:
+        WriteFit(w, c.Bounds);
+        break;
+    case MapChange::GetZoom:
+        WriteGetZoom(w, c.RequestId);
+        break;
+    case MapChange::Options:
+        WriteOptions(w, model);
+        break;
+    case MapChange::Legend:
+        WriteLegend(w, model);
+        break;
     }
 }
 
@@ -251,7 +271,8 @@ std::string Replay(const MapModel& model, const std::string& serviceName) {
     if (model.HasFitBounds()) {
         ops.Add([&] { WriteFit(w, model.LastFitBounds()); });
     } else {
-        ops.Add([&] { WriteCenter(w, model.CenterCoordinate().Lat, model.CenterCoordinate().Lon); });
+        ops.Add(
+            [&] { WriteCenter(w, model.CenterCoordinate().Lat, model.CenterCoordinate().Lon); });
         ops.Add([&] { WriteZoom(w, model.ZoomLevel()); });
     }
     for (int id : model.PendingZoomRequests())

@@ -5,7 +5,9 @@
 
 MapModel::MapModel(QObject* parent) : QObject(parent) {}
 
-void MapModel::BeginUpdate() { ++updateDepth; }
+void MapModel::BeginUpdate() {
+    ++updateDepth;
+}
 
 void MapModel::EndUpdate() {
     if (updateDepth == 0)
@@ -113,7 +115,9 @@ void MapModel::SetDefaultLongitude(double longitude) {
     Record(MapChange{MapChange::Options});
 }
 
-void MapModel::SetDefaultZoomLevel(double level) { defaultZoomLevel = level; }
+void MapModel::SetDefaultZoomLevel(double level) {
+    defaultZoomLevel = level;
+}
 
 void MapModel::SetZoomOnDblClick(bool zoomOnDoubleClick) {
     zoomOnDblClick = zoomOnDoubleClick;

@@ -8,7 +8,9 @@ bool MapPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMa
     return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment) == HomeUrl();
 }
 
-QWebEnginePage* MapPage::createWindow(WebWindowType) { return nullptr; }
+QWebEnginePage* MapPage::createWindow(WebWindowType) {
+    return nullptr;
+}
 
 void MapPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
                                        int lineNumber, const QString& sourceID) {

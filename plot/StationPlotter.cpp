@@ -183,16 +183,17 @@ std::vector<LegendEntry> StationPlotter::BandLegend() const {
     std::vector<LegendEntry> entries;
     for (const auto& [band, count] : bandCounts)
         entries.push_back({band.empty() ? std::string("no band") : band, BandToColor(band), count});
-    std::stable_sort(entries.begin(), entries.end(), [](const LegendEntry& a, const LegendEntry& b) {
-        return BandRank(a.Label) < BandRank(b.Label);
-    });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const LegendEntry& a, const LegendEntry& b) {
+                         return BandRank(a.Label) < BandRank(b.Label);
+                     });
     return entries;
 }
 
 std::string StationPlotter::LoadSummary() const {
     std::string text = stationCallsign.empty() ? std::string("Home") : stationCallsign;
-    text += homeGridSquare.empty() ? std::string(" with no home grid square")
-                                   : " at " + homeGridSquare;
+    text +=
+        homeGridSquare.empty() ? std::string(" with no home grid square") : " at " + homeGridSquare;
     text += ": " + std::to_string(qsoCount) + (qsoCount == 1 ? " QSO, " : " QSOs, ");
     text += std::to_string(stats.Drawn) + " drawn";
     if (stats.WithoutGrid > 0)

@@ -18,7 +18,9 @@ ServiceAPIKeys::ServiceAPIKeys() {
 
 ServiceAPIKeys::~ServiceAPIKeys() = default;
 
-int ServiceAPIKeys::Count() const { return static_cast<int>(ServiceNames.size()); }
+int ServiceAPIKeys::Count() const {
+    return static_cast<int>(ServiceNames.size());
+}
 
 std::string ServiceAPIKeys::GetServiceName(MapService service) const {
     const auto it = ServiceNames.find(service);

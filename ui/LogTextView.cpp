@@ -17,7 +17,9 @@ LogTextView::LogTextView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setAutoFillBackground(true);
 }
 
-void LogTextView::setPlainText(const QString& plain) { SetText(plain.toStdString()); }
+void LogTextView::setPlainText(const QString& plain) {
+    SetText(plain.toStdString());
+}
 
 void LogTextView::SetText(std::string utf8) {
     text = std::move(utf8);
@@ -30,8 +32,8 @@ void LogTextView::SetText(std::string utf8) {
         lineStarts.push_back(static_cast<std::size_t>(line - begin));
         const void* newline = std::memchr(line, '\n', static_cast<std::size_t>(end - line));
         const char* lineEnd = newline ? static_cast<const char*>(newline) : end;
-        longestLine = std::max(longestLine, static_cast<int>(std::min<std::ptrdiff_t>(
-                                                lineEnd - line, 1 << 20)));
+        longestLine = std::max(longestLine,
+                               static_cast<int>(std::min<std::ptrdiff_t>(lineEnd - line, 1 << 20)));
         if (!newline)
             break;
         line = lineEnd + 1;
@@ -42,7 +44,9 @@ void LogTextView::SetText(std::string utf8) {
     viewport()->update();
 }
 
-void LogTextView::clear() { SetText({}); }
+void LogTextView::clear() {
+    SetText({});
+}
 
 QString LogTextView::toPlainText() const {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -50,8 +54,8 @@ QString LogTextView::toPlainText() const {
 
 QString LogTextView::Line(int index) const {
     const std::size_t start = lineStarts[static_cast<std::size_t>(index)];
-    std::size_t end = index + 1 < LineCount() ? lineStarts[static_cast<std::size_t>(index) + 1] - 1
-                                              : text.size();
+    std::size_t end =
+        index + 1 < LineCount() ? lineStarts[static_cast<std::size_t>(index) + 1] - 1 : text.size();
     if (end > start && text[end - 1] == '\r')
         --end;
     // A single line of hundreds of megabytes is shown in part, never laid out whole.
@@ -59,7 +63,9 @@ QString LogTextView::Line(int index) const {
     return QString::fromUtf8(text.data() + start, static_cast<qsizetype>(shown));
 }
 
-int LogTextView::FirstVisibleLine() const { return verticalScrollBar()->value(); }
+int LogTextView::FirstVisibleLine() const {
+    return verticalScrollBar()->value();
+}
 
 void LogTextView::UpdateScrollBars() {
     const QFontMetrics metrics(font());
@@ -106,12 +112,24 @@ void LogTextView::keyPressEvent(QKeyEvent* event) {
     QScrollBar* vertical = verticalScrollBar();
     QScrollBar* horizontal = horizontalScrollBar();
     switch (event->key()) {
-    case Qt::Key_Up: vertical->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
-    case Qt::Key_Down: vertical->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
-    case Qt::Key_PageUp: vertical->triggerAction(QAbstractSlider::SliderPageStepSub); break;
-    case Qt::Key_PageDown: vertical->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
-    case Qt::Key_Left: horizontal->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
-    case Qt::Key_Right: horizontal->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+    case Qt::Key_Up:
+        vertical->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        break;
+    case Qt::Key_Down:
+        vertical->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
+    case Qt::Key_PageUp:
+        vertical->triggerAction(QAbstractSlider::SliderPageStepSub);
+        break;
+    case Qt::Key_PageDown:
+        vertical->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        break;
+    case Qt::Key_Left:
+        horizontal->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        break;
+    case Qt::Key_Right:
+        horizontal->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
     case Qt::Key_Home:
         if (event->modifiers() & Qt::ControlModifier)
             vertical->setValue(0);
@@ -121,7 +139,9 @@ void LogTextView::keyPressEvent(QKeyEvent* event) {
         if (event->modifiers() & Qt::ControlModifier)
             vertical->setValue(vertical->maximum());
         break;
-    default: QAbstractScrollArea::keyPressEvent(event); return;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
     }
     viewport()->update();
 }

@@ -16,14 +16,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QProgressDialog>
-#include <QTimer>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QProgressDialog>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -40,7 +40,8 @@ TMapMain::TMapMain(QWidget* parent)
     setAcceptDrops(true);
 
     const auto guard = [this](auto handler) {
-        return [this, handler](auto&&... args) { Guarded(this, [&] { (this->*handler)(args...); }); };
+        return
+            [this, handler](auto&&... args) { Guarded(this, [&] { (this->*handler)(args...); }); };
     };
     connect(ui->FetchADIF_Button, &QPushButton::clicked, this,
             [this] { Guarded(this, [this] { FetchADIF_ButtonClick(); }); });
@@ -50,11 +51,13 @@ TMapMain::TMapMain(QWidget* parent)
             [this] { Guarded(this, [this] { PlotDxButtonClick(); }); });
     connect(ui->ClrPlotsButton, &QPushButton::clicked, this,
             [this] { Guarded(this, [this] { ClrPlotsButtonClick(); }); });
-    connect(ui->MapServiceCombo, &QComboBox::activated, this, guard(&TMapMain::MapServiceComboChange));
+    connect(ui->MapServiceCombo, &QComboBox::activated, this,
+            guard(&TMapMain::MapServiceComboChange));
     connect(map, &MapModel::mouseMoved, this, guard(&TMapMain::MapMouseMove));
     connect(map, &MapModel::doubleClicked, this, guard(&TMapMain::MapDblClick));
     connect(map, &MapModel::zoomLevelAnswered, this, guard(&TMapMain::MapGetZoomLevel));
-    connect(ui->actionAbout, &QAction::triggered, this, [this] { Guarded(this, [this] { ShowAbout(); }); });
+    connect(ui->actionAbout, &QAction::triggered, this,
+            [this] { Guarded(this, [this] { ShowAbout(); }); });
     connect(ui->actionExport, &QAction::triggered, this,
             [this] { Guarded(this, [this] { ExportMapClick(); }); });
     connect(ui->actionQuit, &QAction::triggered, this, &QWidget::close);
@@ -68,14 +71,26 @@ TMapMain::TMapMain(QWidget* parent)
     FormCreate();
 }
 
-TMapMain::~TMapMain() { delete ui; }
+TMapMain::~TMapMain() {
+    delete ui;
+}
 
-const std::string& TMapMain::HomeGridSquare() const { return plotter->HomeGridSquare(); }
-const std::string& TMapMain::StationCallsign() const { return plotter->StationCallsign(); }
-int TMapMain::QsoCount() const { return plotter->QsoCount(); }
-QString TMapMain::StatusText() const { return statusBar()->currentMessage(); }
+const std::string& TMapMain::HomeGridSquare() const {
+    return plotter->HomeGridSquare();
+}
+const std::string& TMapMain::StationCallsign() const {
+    return plotter->StationCallsign();
+}
+int TMapMain::QsoCount() const {
+    return plotter->QsoCount();
+}
+QString TMapMain::StatusText() const {
+    return statusBar()->currentMessage();
+}
 
-QString TMapMain::ProgramDirectory() { return QCoreApplication::applicationDirPath(); }
+QString TMapMain::ProgramDirectory() {
+    return QCoreApplication::applicationDirPath();
+}
 
 void TMapMain::LoadKeyGrid() {
     const int n = ServiceKeys.Count();
@@ -87,9 +102,8 @@ void TMapMain::LoadKeyGrid() {
         ui->MapServiceCombo->addItem(QString::fromStdString(name));
         keyGrid.SetCell(0, i + 1, name);
     }
-    const KeyLoadResult result =
-        LoadKeyFiles(keyGrid, UserKeyFilePath(),
-                     DefaultKeyFilePath(ProgramDirectory().toStdString()));
+    const KeyLoadResult result = LoadKeyFiles(keyGrid, UserKeyFilePath(),
+                                              DefaultKeyFilePath(ProgramDirectory().toStdString()));
     if (result.Source == KeyLoadResult::Source::None)
         ShowStatus(QString::fromStdString(result.Message));
     ui->MapServiceCombo->setCurrentIndex(6);
@@ -130,8 +144,7 @@ void TMapMain::MapServiceComboChange(int index) {
 
 void TMapMain::FetchADIF_ButtonClick() {
     const QString path = QFileDialog::getOpenFileName(
-        this, tr("Open ADIF log"), lastLogFolder,
-        tr("ADIF (*.adi *.adif);;Text (*.txt);;Any (*)"));
+        this, tr("Open ADIF log"), lastLogFolder, tr("ADIF (*.adi *.adif);;Text (*.txt);;Any (*)"));
     if (path.isEmpty())
         return;
     LoadLog(path);
@@ -158,8 +171,8 @@ void TMapMain::PlotInSteps(const QString& path, const std::string& text) {
     // nothing else starts halfway.
     QElapsedTimer sinceStart;
     sinceStart.start();
-    QProgressDialog progress(tr("Plotting %1…").arg(QFileInfo(path).fileName()), QString(), 0,
-                             1000, this);
+    QProgressDialog progress(tr("Plotting %1…").arg(QFileInfo(path).fileName()), QString(), 0, 1000,
+                             this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
     progress.setAutoClose(false);
@@ -200,7 +213,9 @@ void TMapMain::PlotDxButtonClick() {
     plotter->PlotDx(entry.toStdString());
 }
 
-void TMapMain::ClrPlotsButtonClick() { plotter->ClearPlots(); }
+void TMapMain::ClrPlotsButtonClick() {
+    plotter->ClearPlots();
+}
 
 void TMapMain::MapMouseMove(double latitude, double longitude) {
     ui->MouseGridSquareEdit->setText(QString::fromStdString(LatLonToGrid(latitude, longitude)));
@@ -219,7 +234,9 @@ void TMapMain::MapDblClick(double latitude, double longitude) {
     ui->MapDxGridEdit->setText(QString::fromStdString(LatLonToGrid(latitude, longitude)));
 }
 
-void TMapMain::MapGetZoomLevel(double zoomLevel) { map->SetZoomLevel(zoomLevel + -0.5f); }
+void TMapMain::MapGetZoomLevel(double zoomLevel) {
+    map->SetZoomLevel(zoomLevel + -0.5f);
+}
 
 void TMapMain::ShowAbout() {
     if (!about)
@@ -228,8 +245,8 @@ void TMapMain::ShowAbout() {
 }
 
 void TMapMain::ExportMapClick() {
-    const QString name = logFileName.isEmpty() ? QStringLiteral("map")
-                                               : QFileInfo(logFileName).completeBaseName();
+    const QString name =
+        logFileName.isEmpty() ? QStringLiteral("map") : QFileInfo(logFileName).completeBaseName();
     const QString path = AskExportPath(this, QDir(lastLogFolder).filePath(name));
     if (path.isEmpty())
         return;
@@ -238,7 +255,9 @@ void TMapMain::ExportMapClick() {
     ShowStatus(tr("Map exported to %1").arg(QDir::toNativeSeparators(path)));
 }
 
-void TMapMain::ShowStatus(const QString& text) { statusBar()->showMessage(text); }
+void TMapMain::ShowStatus(const QString& text) {
+    statusBar()->showMessage(text);
+}
 
 void TMapMain::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls())

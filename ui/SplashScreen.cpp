@@ -13,7 +13,9 @@ TSplashScreenDlg::TSplashScreenDlg(QWidget* parent)
     FormCreate();
 }
 
-TSplashScreenDlg::~TSplashScreenDlg() { delete ui; }
+TSplashScreenDlg::~TSplashScreenDlg() {
+    delete ui;
+}
 
 void TSplashScreenDlg::FormCreate() {
     ui->Image1->setPixmap(QIcon(QStringLiteral(":/app/tesserin.svg")).pixmap(QSize(150, 86)));
@@ -35,4 +37,6 @@ void TSplashScreenDlg::ShowOverParent() {
 }
 
 // Closing hides the window; it stays until the program ends and Help > About shows it again.
-void TSplashScreenDlg::OKBtnClick() { close(); }
+void TSplashScreenDlg::OKBtnClick() {
+    close();
+}

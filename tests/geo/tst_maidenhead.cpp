@@ -89,8 +89,12 @@ void TestMaidenhead::roundTrip() {
         for (char f2 : fields)
             for (int d = 0; d < 100; d += 11)
                 for (std::size_t s = 0; s < subs.size(); ++s) {
-                    const std::string grid{f1, f2, char('0' + d / 10), char('0' + d % 10),
-                                           char(subs[s] - 32), subs[(s * 7) % 24]};
+                    const std::string grid{f1,
+                                           f2,
+                                           char('0' + d / 10),
+                                           char('0' + d % 10),
+                                           char(subs[s] - 32),
+                                           subs[(s * 7) % 24]};
                     LatLon p{};
                     QVERIFY(GridToLatLon(grid, p));
                     std::string expected = grid;

@@ -33,7 +33,8 @@ void AddContacts(MapModel& model, int count) {
     for (int i = 0; i < count; ++i) {
         MapPolyline& line = model.AddPolyline({41.7, -72.7}, {-30.0 + i % 60, -170.0 + i % 340});
         line.StrokeColor = 0x808000;
-        model.AddMarker(-30.0 + i % 60, -170.0 + i % 340, "K" + std::to_string(i) + " | 20M | 1 km");
+        model.AddMarker(-30.0 + i % 60, -170.0 + i % 340,
+                        "K" + std::to_string(i) + " | 20M | 1 km");
     }
     model.EndUpdate();
 }

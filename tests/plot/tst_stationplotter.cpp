@@ -57,16 +57,18 @@ void TestStationPlotter::plotLog_data() {
     QTest::newRow("one contact")
         << QString(kHeader) + "<CALL:5>k1abc <MODE:3>SSB <BAND:3>20m <GRIDSQUARE:4>fn42 <EOR>\n"
         << "FN31PR" << 1
-        << QStringList{kHome + ">" + kFN42 + " 808000 w1", homeMarker, kFN42 + " K1ABC | 20M | 165 km"};
+        << QStringList{kHome + ">" + kFN42 + " 808000 w1", homeMarker,
+                       kFN42 + " K1ABC | 20M | 165 km"};
     QTest::newRow("one field per line, adjacent tags")
         << QString(kHeader) + "<CALL:5>K1ABC\n<BAND:3>40M\n<GRIDSQUARE:4>FN42\n<EOR>\n"
                               "<CALL:4>W9XY<BAND:4>160m<GRIDSQUARE:4>FN42<EOR>\n"
         << "FN31PR" << 2
         << QStringList{kHome + ">" + kFN42 + " 0000ff w1", kHome + ">" + kFN42 + " ff00ff w1",
-                       homeMarker, kFN42 + " K1ABC | 40M | 165 km", kFN42 + " W9XY | 160M | 165 km"};
+                       homeMarker, kFN42 + " K1ABC | 40M | 165 km",
+                       kFN42 + " W9XY | 160M | 165 km"};
     QTest::newRow("no grid square: counted, not drawn")
-        << QString(kHeader) + "<CALL:5>K1ABC <BAND:3>20M <EOR>\n" << "FN31PR" << 1
-        << QStringList{homeMarker};
+        << QString(kHeader) + "<CALL:5>K1ABC <BAND:3>20M <EOR>\n"
+        << "FN31PR" << 1 << QStringList{homeMarker};
     QTest::newRow("unusable grid square skipped, the rest drawn")
         << QString(kHeader) + "<CALL:5>K1ABC <BAND:3>20M <GRIDSQUARE:4>JOx2 <EOR>\n"
                               "<CALL:5>K2ABC <BAND:3>20M <GRIDSQUARE:4>FN42 <EOR>\n"
@@ -74,8 +76,8 @@ void TestStationPlotter::plotLog_data() {
         << QStringList{kHome + ">" + kFN42 + " 808000 w1", homeMarker,
                        kFN42 + " K2ABC | 20M | 165 km"};
     QTest::newRow("no home: marker without line or distance")
-        << "<CALL:5>K1ABC <BAND:3>20M <GRIDSQUARE:4>FN42 <EOR>\n" << "" << 1
-        << QStringList{kFN42 + " K1ABC | 20M"};
+        << "<CALL:5>K1ABC <BAND:3>20M <GRIDSQUARE:4>FN42 <EOR>\n"
+        << "" << 1 << QStringList{kFN42 + " K1ABC | 20M"};
     QTest::newRow("unusable home: no marker at 0,0")
         << "<MY_GRIDSQUARE:4>ZZ99 <EOH><CALL:5>K1ABC <BAND:3>20M <GRIDSQUARE:4>FN42 <EOR>\n"
         << "ZZ99" << 1 << QStringList{kFN42 + " K1ABC | 20M"};
@@ -89,13 +91,15 @@ void TestStationPlotter::plotLog_data() {
                               "<MY_GRIDSQUARE:4>JO62 <CALL:5>K2ABC <GRIDSQUARE:4>FN42 <EOR>\n"
         << "JO62" << 2
         << QStringList{kHome + ">" + kFN42 + " 000000 w1",
-                       "52.5000000,13.0000000>" + kFN42 + " 000000 w1", homeMarker,
-                       kFN42 + " K1ABC |  | 165 km", "52.5000000,13.0000000 ",
+                       "52.5000000,13.0000000>" + kFN42 + " 000000 w1",
+                       homeMarker,
+                       kFN42 + " K1ABC |  | 165 km",
+                       "52.5000000,13.0000000 ",
                        kFN42 + " K2ABC |  | 6049 km"};
-    QTest::newRow("contact without call") << QString(kHeader) + "<GRIDSQUARE:4>FN42 <EOR>\n"
-                                          << "FN31PR" << 0
-                                          << QStringList{kHome + ">" + kFN42 + " 000000 w1",
-                                                         homeMarker, kFN42 + "  |  | 165 km"};
+    QTest::newRow("contact without call")
+        << QString(kHeader) + "<GRIDSQUARE:4>FN42 <EOR>\n"
+        << "FN31PR" << 0
+        << QStringList{kHome + ">" + kFN42 + " 000000 w1", homeMarker, kFN42 + "  |  | 165 km"};
 }
 
 void TestStationPlotter::plotLog() {
@@ -163,9 +167,13 @@ void TestStationPlotter::plotDxRejects_data() {
     QTest::addColumn<QString>("log");
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("message");
-    QTest::newRow("blank entry") << QString(kHeader) << "      " << "is not a grid square";
-    QTest::newRow("three typed") << QString(kHeader) << "FN3   " << "is not a grid square";
-    QTest::newRow("no usable home") << "<CALL:3>K1A <EOR>" << "FN42  " << "no usable home";
+    QTest::newRow("blank entry") << QString(kHeader) << "      "
+                                 << "is not a grid square";
+    QTest::newRow("three typed") << QString(kHeader) << "FN3   "
+                                 << "is not a grid square";
+    QTest::newRow("no usable home") << "<CALL:3>K1A <EOR>"
+                                    << "FN42  "
+                                    << "no usable home";
 }
 
 void TestStationPlotter::plotDxRejects() {

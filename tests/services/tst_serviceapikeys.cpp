@@ -16,7 +16,8 @@ void TestServiceAPIKeys::namesInOrder() {
     const QStringList expected = {"Google",  "Here",       "Azure",   "Bing",   "TomTom",
                                   "Map Box", "OpenLayers", "Map Kit", "Leaflet"};
     for (int i = 0; i < keys.Count(); ++i)
-        QCOMPARE(QString::fromStdString(keys.GetServiceName(static_cast<MapService>(i))), expected[i]);
+        QCOMPARE(QString::fromStdString(keys.GetServiceName(static_cast<MapService>(i))),
+                 expected[i]);
     QVERIFY(keys.GetServiceName(static_cast<MapService>(9)).empty());
 }
 

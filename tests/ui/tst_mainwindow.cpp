@@ -100,8 +100,8 @@ void TestMainWindow::serviceChange_data() {
     QTest::newRow("Bing takes row 4's key") << 3 << int(MapService::BingMaps) << "b,key\"x";
     QTest::newRow("Google takes row 1's") << 0 << int(MapService::GoogleMaps) << "g-key";
     QTest::newRow("Leaflet takes row 9's") << 8 << int(MapService::Leaflet) << "l-key";
-    QTest::newRow("OpenLayers again re-applies its key") << 6 << int(MapService::OpenLayers)
-                                                         << "o-key";
+    QTest::newRow("OpenLayers again re-applies its key")
+        << 6 << int(MapService::OpenLayers) << "o-key";
 }
 
 void TestMainWindow::serviceChange() {
@@ -123,11 +123,21 @@ void TestMainWindow::pointerReadouts_data() {
     QTest::addColumn<QString>("grid");
     QTest::addColumn<QString>("latText");
     QTest::addColumn<QString>("lonText");
-    QTest::newRow("Berlin") << 52.5208333 << 13.375 << "JO62qm" << "52.520833" << "13.375000";
-    QTest::newRow("Sydney") << -33.8688 << 151.2093 << "QF56od" << "-33.868800" << "151.209300";
-    QTest::newRow("Greenwich") << 51.4779 << -0.0015 << "IO91xl" << "51.477900" << "-0.001500";
-    QTest::newRow("off the map") << 0.5 << 200.0 << "ERROR" << "0.500000" << "200.000000";
-    QTest::newRow("pole") << 90.0 << 180.0 << "RR99xx" << "90.000000" << "180.000000";
+    QTest::newRow("Berlin") << 52.5208333 << 13.375 << "JO62qm"
+                            << "52.520833"
+                            << "13.375000";
+    QTest::newRow("Sydney") << -33.8688 << 151.2093 << "QF56od"
+                            << "-33.868800"
+                            << "151.209300";
+    QTest::newRow("Greenwich") << 51.4779 << -0.0015 << "IO91xl"
+                               << "51.477900"
+                               << "-0.001500";
+    QTest::newRow("off the map") << 0.5 << 200.0 << "ERROR"
+                                 << "0.500000"
+                                 << "200.000000";
+    QTest::newRow("pole") << 90.0 << 180.0 << "RR99xx"
+                          << "90.000000"
+                          << "180.000000";
 }
 
 void TestMainWindow::pointerReadouts() {
