@@ -1,6 +1,7 @@
 #include "map/MapPage.h"
 #include "map/MapView.h"
 #include "map/RequestPolicy.h"
+#include "plot/LogPlotting.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -63,6 +64,7 @@ private slots:
     void pointerAndDoubleClickFromRealMouseInput_data() { engines(); }
     void pointerAndDoubleClickFromRealMouseInput();
     void titlesAreTextNotMarkup();
+    void hostileLogRunsNothingAndCallsNoOne();
     void keyReachesOnlyItsService();
     void recoversAfterTheRenderProcessDies();
 
@@ -205,6 +207,37 @@ void TestMapView::titlesAreTextNotMarkup() {
     QCOMPARE(RunScript(*view, "document.querySelectorAll('img[src=x]').length").toInt(), 0);
     QVERIFY(RunScript(*view, "document.title").toString() != "pwned");
     QVERIFY(RunScript(*view, "document.body.innerText").toString().contains("<b onmouseover"));
+}
+
+void TestMapView::hostileLogRunsNothingAndCallsNoOne() {
+    QList<QUrl> requests;
+    connect(view->Requests(), &RequestPolicy::requestSeen, this,
+            [&](const QUrl& url, bool) { requests << url; });
+    const auto field = [](const std::string& name, const std::string& value) {
+        return "<" + name + ":" + std::to_string(value.size()) + ">" + value + " ";
+    };
+    const std::string script = "</script><script>document.title='pwned'</script>";
+    const std::string log =
+        field("MY_GRIDSQUARE", "FN31pr") + "<EOH>\n" +
+        field("CALL", "<img src=x onerror=\"document.title='pwned'\">") + field("BAND", script) +
+        field("GRIDSQUARE", "FN42") + "<EOR>\n" + field("CALL", "javascript:alert(1)") +
+        field("BAND", "<a href='javascript:alert(2)'>20M</a>") + field("GRIDSQUARE", "JO62") +
+        "<EOR>\n" + field("CALL", std::string(100000, 'W')) + field("BAND", "20M") +
+        field("GRIDSQUARE", "QF56") + "<EOR>\n" + field("GRIDSQUARE", "<b>FN42") + "<EOR>\n";
+    StationPlotter plotter(*model);
+    PlotLog(plotter, *model, log);
+    QCOMPARE(model->Markers().size(), std::size_t(4));
+    QVERIFY(model->Markers()[3].Title.size() > 100000);
+    QVERIFY(WaitDrawn(*view));
+    QCOMPARE(view->DrawnMarkers(), 4);
+    const QString text = RunScript(*view, "document.body.innerText").toString();
+    QVERIFY2(text.contains(QString::fromStdString(script).toUpper()), qPrintable(text.left(500)));
+    QCOMPARE(RunScript(*view, "document.querySelectorAll('img[src=x], a[href], b').length").toInt(),
+             0);
+    QVERIFY(RunScript(*view, "document.title").toString() != "pwned");
+    for (const QUrl& url : requests)
+        QVERIFY2(RequestPolicy::IsOwnResource(url) || url.host() == "tile.openstreetmap.org",
+                 qPrintable(url.toString()));
 }
 
 void TestMapView::keyReachesOnlyItsService() {
