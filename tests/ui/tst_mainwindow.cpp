@@ -28,6 +28,8 @@ private slots:
     void loadReloadAndUnreadableFile();
     void clearPlotsAndPlotToDx();
     void startsWithoutAnyKeyFile();
+    void cancellingTheChooserChangesNothing();
+    void milesAndAutoZoomBoxesAffectLaterPlots();
 
 private:
     QTemporaryDir home;
@@ -230,6 +232,37 @@ void TestMainWindow::startsWithoutAnyKeyFile() {
     bare.MapServiceComboChange(3);
     QCOMPARE(bare.Map()->Service(), MapService::BingMaps);
     QVERIFY(bare.Map()->APIKey().isEmpty());
+}
+
+void TestMainWindow::cancellingTheChooserChangesNothing() {
+    window->Map()->AddMarker(1, 2, "kept");
+    const QString memo = window->Form()->Memo1->toPlainText();
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&closer] {
+        if (QWidget* chooser = QApplication::activeModalWidget()) {
+            chooser->close();
+            closer.stop();
+        }
+    });
+    closer.start(50);
+    window->Form()->FetchADIF_Button->click();
+    QCOMPARE(window->Map()->Markers().size(), std::size_t(1));
+    QCOMPARE(window->Form()->Memo1->toPlainText(), memo);
+    QCOMPARE(QString::fromStdString(window->HomeGridSquare()), "AA00aa");
+}
+
+void TestMainWindow::milesAndAutoZoomBoxesAffectLaterPlots() {
+    Ui::TMapMain* ui = window->Form();
+    ui->MapDxGridEdit->setText("JJ00aa");
+    ui->PlotDxButton->click();
+    ui->DistanceCheckBox->setChecked(true);
+    ui->AutoZoomCkBox->setChecked(true);
+    ui->PlotDxButton->click();
+    const auto& markers = window->Map()->Markers();
+    QCOMPARE(markers.size(), std::size_t(2));
+    QVERIFY2(QString::fromStdString(markers[0].Title).endsWith(" km"), markers[0].Title.c_str());
+    QVERIFY2(QString::fromStdString(markers[1].Title).endsWith(" mi"), markers[1].Title.c_str());
+    QVERIFY(window->Map()->HasFitBounds());
 }
 
 int main(int argc, char* argv[]) {
