@@ -1,8 +1,10 @@
 #include "map/MapMessage.h"
 
+#include "map/Base64.h"
 #include "map/JsonWriter.h"
 #include "plot/VectorRegisters.h"
 
+#include <cstring>
 #include <map>
 
 namespace {
@@ -24,6 +26,35 @@ std::string KmlColor(std::uint32_t bgr) {
 
 namespace {
 
+// Coordinates travel as base64 of little-endian float32 (lat, lon) pairs: half the size
+// of JSON decimals, and nothing for the page to parse number by number. A float keeps a point
+// within two metres, finer than a contact line needs; the model itself stays exact.
+class Float32Pairs {
+public:
+    explicit Float32Pairs(std::size_t pairs) { bytes.reserve(pairs * 8); }
+    void Add(double lat, double lon) {
+        Push(lat);
+        Push(lon);
+    }
+    void Write(JsonWriter& w) const {
+        w.Raw("\"coords32\":\"");
+        AppendBase64(w.text, bytes.data(), bytes.size());
+        w.Raw('"');
+    }
+
+private:
+    void Push(double v) {
+        const float f = static_cast<float>(v);
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        const unsigned char le[4] = {
+            static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
+            static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
+        bytes.insert(bytes.end(), le, le + 4);
+    }
+    std::vector<unsigned char> bytes;
+};
+
 void WritePolylines(JsonWriter& w, const MapModel& model, std::uint32_t first,
                     std::uint32_t count) {
     const auto& lines = model.Polylines();
@@ -34,23 +65,23 @@ void WritePolylines(JsonWriter& w, const MapModel& model, std::uint32_t first,
     std::vector<int> style;
     style.reserve(end - first);
     bool allPairs = true;
-    w.Raw("{\"op\":\"addLines\",\"coords\":[");
-    bool firstNumber = true;
+    std::size_t points = 0;
+    for (std::uint32_t i = first; i < end; ++i)
+        points += lines[i].PointCount;
+    Float32Pairs coords(points);
     for (std::uint32_t i = first; i < end; ++i) {
         const MapPolyline& line = lines[i];
         allPairs = allPairs && line.PointCount == 2;
         for (std::uint32_t p = 0; p < line.PointCount; ++p) {
             const LatLon point = model.PolylinePoint(line, p);
-            w.Comma(firstNumber);
-            w.Number(point.Lat);
-            w.Raw(',');
-            w.Number(point.Lon);
+            coords.Add(point.Lat, point.Lon);
         }
         const auto key = std::make_pair(line.StrokeColor, line.StrokeWidth);
         const auto found = palette.emplace(key, static_cast<int>(palette.size()));
         style.push_back(found.first->second);
     }
-    w.Raw(']');
+    w.Raw("{\"op\":\"addLines\",");
+    coords.Write(w);
     if (!allPairs) {
         w.Raw(",\"counts\":[");
         bool firstCount = true;
@@ -87,15 +118,12 @@ void WriteMarkers(JsonWriter& w, const MapModel& model, std::uint32_t first, std
     const std::uint32_t end = std::min<std::uint32_t>(first + count, markers.size());
     if (first >= end)
         return;
-    w.Raw("{\"op\":\"addMarkers\",\"coords\":[");
-    bool firstNumber = true;
-    for (std::uint32_t i = first; i < end; ++i) {
-        w.Comma(firstNumber);
-        w.Number(markers[i].Latitude);
-        w.Raw(',');
-        w.Number(markers[i].Longitude);
-    }
-    w.Raw("],\"titles\":[");
+    Float32Pairs coords(end - first);
+    for (std::uint32_t i = first; i < end; ++i)
+        coords.Add(markers[i].Latitude, markers[i].Longitude);
+    w.Raw("{\"op\":\"addMarkers\",");
+    coords.Write(w);
+    w.Raw(",\"titles\":[");
     bool firstTitle = true;
     for (std::uint32_t i = first; i < end; ++i) {
         w.Comma(firstTitle);

@@ -1,3 +1,4 @@
+#include "map/Base64.h"
 #include "map/MapMessage.h"
 #include "map/MapModel.h"
 
@@ -5,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QtEndian>
 #include <QtTest>
 
 namespace {
@@ -24,6 +26,16 @@ QStringList OpNames(const QJsonArray& ops) {
     return names;
 }
 
+// The float32 values an op carries in "coords32", read as little-endian bytes.
+QList<float> Coords32(const QJsonObject& op) {
+    const QByteArray bytes = QByteArray::fromBase64(op["coords32"].toString().toLatin1(),
+                                                    QByteArray::AbortOnBase64DecodingErrors);
+    QList<float> values;
+    for (qsizetype at = 0; at + 4 <= bytes.size(); at += 4)
+        values << qFromLittleEndian<float>(bytes.constData() + at);
+    return values;
+}
+
 } // namespace
 
 class TestMapModel : public QObject {
@@ -33,6 +45,8 @@ private slots:
     void additionsMergeIntoOneRange();
     void clearDropsEarlierAdditionsFromTheMessage();
     void messageCarriesColoursAndTitlesAsData();
+    void base64_data();
+    void base64();
     void cssColor_data();
     void cssColor();
     void boundsOf_data();
@@ -77,7 +91,7 @@ void TestMapModel::additionsMergeIntoOneRange() {
     QCOMPARE(changes[1].Count, 1001u);
     const QJsonArray ops = Ops(MapMessage::FromChanges(model, changes));
     QCOMPARE(OpNames(ops), QStringList({"addLines", "addMarkers", "center"}));
-    QCOMPARE(ops[0].toObject()["coords"].toArray().size(), 4000);
+    QCOMPARE(Coords32(ops[0].toObject()).size(), 4000);
     QCOMPARE(ops[1].toObject()["titles"].toArray().size(), 1001);
     QVERIFY(model.TakeChanges().empty());
 }
@@ -105,13 +119,35 @@ void TestMapModel::messageCarriesColoursAndTitlesAsData() {
     const QJsonArray ops = Ops(MapMessage::FromChanges(model, model.TakeChanges()));
     QCOMPARE(OpNames(ops), QStringList({"addLines", "addMarkers"}));
     const QJsonObject lines = ops[0].toObject();
-    QCOMPARE(lines["coords"].toArray(),
-             QJsonArray({41.7291547, -72.708338, 42.5, -71.0, 0, 0, 1, 1}));
+    QVERIFY(!lines.contains("coords"));
+    QCOMPARE(Coords32(lines), QList<float>({41.7291547f, -72.708338f, 42.5f, -71.0f, 0, 0, 1, 1}));
+    QCOMPARE(Coords32(ops[1].toObject()), QList<float>({42.5f, -71.0f}));
     QVERIFY(!lines.contains("counts"));
     QCOMPARE(lines["palette"].toArray(),
              QJsonArray({QJsonArray({"#008080", 1}), QJsonArray({"#ff0000", 3})}));
     QCOMPARE(lines["style"].toArray(), QJsonArray({0, 1}));
     QCOMPARE(ops[1].toObject()["titles"].toArray()[0].toString(), QString::fromStdString(hostile));
+}
+
+void TestMapModel::base64_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("one byte, two pads") << QByteArray("f");
+    QTest::newRow("two bytes, one pad") << QByteArray("fo");
+    QTest::newRow("whole groups") << QByteArray("foobar");
+    QTest::newRow("every byte value") << [] {
+        QByteArray all;
+        for (int b = 0; b < 256; ++b)
+            all += char(b);
+        return all;
+    }();
+}
+
+void TestMapModel::base64() {
+    QFETCH(QByteArray, bytes);
+    std::string text = "kept";
+    AppendBase64(text, reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
+    QCOMPARE(QByteArray::fromStdString(text), "kept" + bytes.toBase64());
 }
 
 void TestMapModel::cssColor_data() {

@@ -2,6 +2,10 @@ import { mercatorX, mercatorY, nearestLongitude } from '../geo/mercator.js';
 import { ensureCapacity } from './growable.js';
 import { Palette } from './palette.js';
 
+function isCoordinateList(coords) {
+    return Array.isArray(coords) || coords instanceof Float32Array;
+}
+
 // Every contact line and marker on the page, in typed arrays of unit-square Web Mercator
 // coordinates, so that a redraw is only a scale and a shift per point. A polyline is kept as its
 // segments; each segment's far end is moved by ±360° when that is the short way, so lines across
@@ -29,10 +33,11 @@ export class ElementStore {
         this.markerCount = 0;
     }
 
-    // op: {coords: [lat, lon, ...], counts?: [points per line], palette, style: [index per line]}
+    // op: {coords: [lat, lon, ...] or a Float32Array, counts?: [points per line], palette,
+    //      style: [index per line]}
     addLines(op) {
         const coords = op.coords;
-        if (!Array.isArray(coords)) throw new TypeError('addLines without coords');
+        if (!isCoordinateList(coords)) throw new TypeError('addLines without coords');
         const counts = Array.isArray(op.counts) ? op.counts : null;
         const styles = Array.isArray(op.style) ? op.style : [];
         const styleMap = this.palette.internAll(op.palette);
@@ -77,10 +82,10 @@ export class ElementStore {
         }
     }
 
-    // op: {coords: [lat, lon, ...], titles: [plain text, ...]}
+    // op: {coords: [lat, lon, ...] or a Float32Array, titles: [plain text, ...]}
     addMarkers(op) {
         const coords = op.coords;
-        if (!Array.isArray(coords)) throw new TypeError('addMarkers without coords');
+        if (!isCoordinateList(coords)) throw new TypeError('addMarkers without coords');
         const titles = Array.isArray(op.titles) ? op.titles : [];
         const count = coords.length >> 1;
         this.markers = ensureCapacity(this.markers, (this.markerCount + count) * 2);

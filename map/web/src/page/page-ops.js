@@ -1,4 +1,5 @@
 import { shortBox } from '../geo/mercator.js';
+import { float32FromBase64 } from './float32-base64.js';
 
 function number(value, name) {
     const n = Number(value);
@@ -18,10 +19,10 @@ export const PAGE_OPS = {
         });
     },
     addLines(page, op) {
-        page.store.addLines(op);
+        page.store.addLines({ ...op, coords: float32FromBase64(op.coords32) });
     },
     addMarkers(page, op) {
-        page.store.addMarkers(op);
+        page.store.addMarkers({ ...op, coords: float32FromBase64(op.coords32) });
     },
     clearLines(page) {
         page.store.clearLines();
