@@ -154,6 +154,7 @@ void TMapMain::LoadLog(const QString& path) {
     // Read before anything is cleared: a file that cannot be read changes nothing.
     std::string text = DecodeLogText(ReadLogFile(QFile::encodeName(path).toStdString()));
     lastLogFolder = QFileInfo(path).absolutePath();
+    ShowStatus(tr("Loading %1…").arg(QFileInfo(path).fileName()));
     logFileName = QFileInfo(path).fileName();
 
     ui->Memo1->clear();
@@ -197,7 +198,7 @@ void TMapMain::WaitUntilDrawn(QProgressDialog& progress, const QElapsedTimer& si
     connect(mapView, &MapView::drawn, &wait, &QEventLoop::quit);
     QTimer tick;
     connect(&tick, &QTimer::timeout, &wait, &QEventLoop::quit);
-    tick.start(100);
+    tick.start(50);
     while (!mapView->IsDrawn() && sinceStart.elapsed() < kGiveUpMs) {
         if (sinceStart.elapsed() >= 500 && !progress.isVisible())
             progress.show();
