@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <exception>
+#include <type_traits>
 #include <utility>
 
 // Runs an event handler so that no exception reaches Qt's event loop: a failure is shown in
@@ -18,4 +19,17 @@ template <typename Handler> void Guarded(QWidget* parent, Handler&& handler) {
         QMessageBox::critical(parent, QStringLiteral("Plot Tesserin"),
                               QStringLiteral("An unexpected error occurred."));
     }
+}
+
+// A slot that runs `owner->*handler` inside Guarded. Signal arguments the handler does not take
+// (the `checked` of a button's clicked) are dropped.
+template <typename Owner, typename Handler> auto GuardedSlot(Owner* owner, Handler handler) {
+    return [owner, handler](auto... args) {
+        Guarded(owner, [&] {
+            if constexpr (std::is_invocable_v<Handler, Owner*, decltype(args)...>)
+                (owner->*handler)(args...);
+            else
+                (owner->*handler)();
+        });
+    };
 }

@@ -39,27 +39,22 @@ TMapMain::TMapMain(QWidget* parent)
     setWindowIcon(QIcon(QStringLiteral(":/app/tesserin.svg")));
     setAcceptDrops(true);
 
-    const auto guard = [this](auto handler) {
-        return
-            [this, handler](auto&&... args) { Guarded(this, [&] { (this->*handler)(args...); }); };
-    };
     connect(ui->FetchADIF_Button, &QPushButton::clicked, this,
-            [this] { Guarded(this, [this] { FetchADIF_ButtonClick(); }); });
+            GuardedSlot(this, &TMapMain::FetchADIF_ButtonClick));
     connect(ui->actionOpen, &QAction::triggered, this,
-            [this] { Guarded(this, [this] { FetchADIF_ButtonClick(); }); });
+            GuardedSlot(this, &TMapMain::FetchADIF_ButtonClick));
     connect(ui->PlotDxButton, &QPushButton::clicked, this,
-            [this] { Guarded(this, [this] { PlotDxButtonClick(); }); });
+            GuardedSlot(this, &TMapMain::PlotDxButtonClick));
     connect(ui->ClrPlotsButton, &QPushButton::clicked, this,
-            [this] { Guarded(this, [this] { ClrPlotsButtonClick(); }); });
+            GuardedSlot(this, &TMapMain::ClrPlotsButtonClick));
     connect(ui->MapServiceCombo, &QComboBox::activated, this,
-            guard(&TMapMain::MapServiceComboChange));
-    connect(map, &MapModel::mouseMoved, this, guard(&TMapMain::MapMouseMove));
-    connect(map, &MapModel::doubleClicked, this, guard(&TMapMain::MapDblClick));
-    connect(map, &MapModel::zoomLevelAnswered, this, guard(&TMapMain::MapGetZoomLevel));
-    connect(ui->actionAbout, &QAction::triggered, this,
-            [this] { Guarded(this, [this] { ShowAbout(); }); });
+            GuardedSlot(this, &TMapMain::MapServiceComboChange));
+    connect(map, &MapModel::mouseMoved, this, GuardedSlot(this, &TMapMain::MapMouseMove));
+    connect(map, &MapModel::doubleClicked, this, GuardedSlot(this, &TMapMain::MapDblClick));
+    connect(map, &MapModel::zoomLevelAnswered, this, GuardedSlot(this, &TMapMain::MapGetZoomLevel));
+    connect(ui->actionAbout, &QAction::triggered, this, GuardedSlot(this, &TMapMain::ShowAbout));
     connect(ui->actionExport, &QAction::triggered, this,
-            [this] { Guarded(this, [this] { ExportMapClick(); }); });
+            GuardedSlot(this, &TMapMain::ExportMapClick));
     connect(ui->actionQuit, &QAction::triggered, this, &QWidget::close);
     connect(plotter, &StationPlotter::qsoCountChanged, this, [this](int count) {
         // No contact yet reads as an empty box, not as 0.
