@@ -64,10 +64,11 @@ void StationPlotter::AnnounceCount() {
     emit qsoCountChanged(qsoCount);
 }
 
-bool StationPlotter::HomePosition(LatLon& point) {
-    if (homeGridSquare != cachedHomeSquare) {
-        cachedHomeSquare = homeGridSquare;
-        cachedHomeUsable = GridToLatLon(homeGridSquare, cachedHome);
+bool StationPlotter::HomePosition(const std::string& homeGrid, LatLon& point) {
+    // Every contact of a log shares one home square: it is converted once per change.
+    if (homeGrid != cachedHomeSquare) {
+        cachedHomeSquare = homeGrid;
+        cachedHomeUsable = GridToLatLon(UsableLength(homeGrid), cachedHome);
     }
     point = cachedHome;
     return cachedHomeUsable;
@@ -95,7 +96,7 @@ void StationPlotter::ApplyRecord(const AdifRecord& record) {
 void StationPlotter::SetHomeLocation() {
     LatLon home{};
     // An unusable square moves nothing: the last usable home stays where it was.
-    if (!HomePosition(home))
+    if (!HomePosition(homeGridSquare, home))
         return;
     {
         MapBatch batch(map);
@@ -122,12 +123,7 @@ void StationPlotter::PlotQso(const std::string& homeGrid, const std::string& gri
         return;
     }
     LatLon home{};
-    bool homeUsable = false;
-    if (homeGrid == homeGridSquare) {
-        homeUsable = HomePosition(home);
-    } else {
-        homeUsable = GridToLatLon(UsableLength(homeGrid), home);
-    }
+    const bool homeUsable = HomePosition(homeGrid, home);
     // One buffer for every title: it stops growing after a few contacts.
     std::string& title = titleBuffer;
     title.assign(call);
@@ -169,7 +165,7 @@ void StationPlotter::PlotDx(const std::string& entryText) {
     if (space != std::string::npos && space >= 4)
         grid.resize(4);
     LatLon home{}, dx{};
-    if (!HomePosition(home))
+    if (!HomePosition(homeGridSquare, home))
         throw std::runtime_error("There is no usable home grid square (\"" + homeGridSquare +
                                  "\"): load a log with MY_GRIDSQUARE first.");
     if (!GridToLatLon(grid, dx))

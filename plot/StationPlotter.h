@@ -62,7 +62,7 @@ signals:
 private:
     void SetHomeLocation();
     void MarkHomeLocation();
-    bool HomePosition(LatLon& point);
+    bool HomePosition(const std::string& homeGrid, LatLon& point);
     void Plot(const LatLon* home, const LatLon& contact, std::uint32_t color,
               const std::string& title);
 

@@ -117,10 +117,7 @@ void TMapMain::FormCreate() {
         map->SetCenterCoordinate(0, 0);
     }
     map->SetZoomLevel(12.0);
-    map->BeginUpdate();
-    map->ClearPolylines();
-    map->ClearMarkers();
-    map->EndUpdate();
+    plotter->ClearPlots();
 }
 
 void TMapMain::SetServiceByName(const std::string& name) {
