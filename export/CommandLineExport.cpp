@@ -6,7 +6,6 @@
 #include "plot/LogPlotting.h"
 #include "plot/StationPlotter.h"
 #include "services/KeyFileLoading.h"
-#include "services/KeyFilePath.h"
 #include "services/ServiceAPIKeys.h"
 
 #include <QCommandLineParser>
@@ -89,8 +88,7 @@ ExportRequest RequestFrom(const QCommandLineParser& parser) {
 // The keys the window would use, so that a keyed service draws the same map.
 QString KeyFor(MapService service) {
     KeyGrid keys;
-    const std::string programDir = QCoreApplication::applicationDirPath().toStdString();
-    LoadKeyFiles(keys, UserKeyFilePath(), DefaultKeyFilePath(programDir));
+    LoadProgramKeyFiles(keys, QCoreApplication::applicationDirPath().toStdString());
     return QString::fromStdString(keys.Cell(1, static_cast<int>(service) + 1));
 }
 

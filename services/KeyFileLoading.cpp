@@ -1,5 +1,7 @@
 #include "services/KeyFileLoading.h"
 
+#include "services/KeyFilePath.h"
+
 #include <exception>
 
 namespace {
@@ -28,4 +30,8 @@ KeyLoadResult LoadKeyFiles(KeyGrid& grid, const std::string& userPath,
                     "); the API keys are empty, so map services that need a key will show the "
                     "offline map."};
     }
+}
+
+KeyLoadResult LoadProgramKeyFiles(KeyGrid& grid, const std::string& programDir) {
+    return LoadKeyFiles(grid, UserKeyFilePath(), DefaultKeyFilePath(programDir));
 }

@@ -15,3 +15,7 @@ struct KeyLoadResult {
 // and the program goes on: the keyless services still work.
 KeyLoadResult LoadKeyFiles(KeyGrid& grid, const std::string& userPath,
                            const std::string& defaultPath);
+
+// The same with the program's own key files: the user's (UserKeyFilePath) and the default one
+// of the current directory or `programDir` (DefaultKeyFilePath).
+KeyLoadResult LoadProgramKeyFiles(KeyGrid& grid, const std::string& programDir);

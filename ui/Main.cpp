@@ -8,7 +8,6 @@
 #include "map/MapView.h"
 #include "plot/LogPlotting.h"
 #include "services/KeyFileLoading.h"
-#include "services/KeyFilePath.h"
 #include "ui/HandlerGuard.h"
 #include "ui/SplashScreen.h"
 
@@ -83,10 +82,6 @@ QString TMapMain::StatusText() const {
     return statusBar()->currentMessage();
 }
 
-QString TMapMain::ProgramDirectory() {
-    return QCoreApplication::applicationDirPath();
-}
-
 void TMapMain::LoadKeyGrid() {
     const int n = ServiceKeys.Count();
     ui->MapServiceCombo->clear();
@@ -97,8 +92,8 @@ void TMapMain::LoadKeyGrid() {
         ui->MapServiceCombo->addItem(QString::fromStdString(name));
         keyGrid.SetCell(0, i + 1, name);
     }
-    const KeyLoadResult result = LoadKeyFiles(keyGrid, UserKeyFilePath(),
-                                              DefaultKeyFilePath(ProgramDirectory().toStdString()));
+    const KeyLoadResult result =
+        LoadProgramKeyFiles(keyGrid, QCoreApplication::applicationDirPath().toStdString());
     if (result.Source == KeyLoadResult::Source::None)
         ShowStatus(QString::fromStdString(result.Message));
     ui->MapServiceCombo->setCurrentIndex(6);

@@ -43,8 +43,6 @@ public:
     // Loads a log as "Get ADIF" does once a file is chosen. Throws when it cannot be read,
     // leaving everything as it was.
     void LoadLog(const QString& path);
-    // Where to look for the default key file when the current directory has none.
-    static QString ProgramDirectory();
 
     // Handlers, public so that tests can drive them as the controls do.
     void FetchADIF_ButtonClick();
