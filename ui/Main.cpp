@@ -131,7 +131,8 @@ void TMapMain::MapServiceComboChange(int index) {
 
 void TMapMain::FetchADIF_ButtonClick() {
     const QString path = QFileDialog::getOpenFileName(
-        this, tr("Open ADIF log"), lastLogFolder, tr("ADIF (*.adi *.adif);;Text (*.txt);;Any (*)"));
+        this, tr("Open ADIF log"), QFileInfo(lastLogPath).absolutePath(),
+        tr("ADIF (*.adi *.adif);;Text (*.txt);;Any (*)"));
     if (path.isEmpty())
         return;
     LoadLog(path);
@@ -140,9 +141,8 @@ void TMapMain::FetchADIF_ButtonClick() {
 void TMapMain::LoadLog(const QString& path) {
     // Read before anything is cleared: a file that cannot be read changes nothing.
     std::string text = DecodeLogText(ReadLogFile(QFile::encodeName(path).toStdString()));
-    lastLogFolder = QFileInfo(path).absolutePath();
+    lastLogPath = path;
     ShowStatus(tr("Loading %1…").arg(QFileInfo(path).fileName()));
-    logFileName = QFileInfo(path).fileName();
 
     ui->Memo1->clear();
     ui->QsoCountEdit->clear();
@@ -233,12 +233,13 @@ void TMapMain::ShowAbout() {
 }
 
 void TMapMain::ExportMapClick() {
-    const QString name =
-        logFileName.isEmpty() ? QStringLiteral("map") : QFileInfo(logFileName).completeBaseName();
-    const QString path = AskExportPath(this, QDir(lastLogFolder).filePath(name));
+    const QFileInfo log(lastLogPath);
+    const bool noLog = lastLogPath.isEmpty();
+    const QString path = AskExportPath(
+        this, log.dir().filePath(noLog ? QStringLiteral("map") : log.completeBaseName()));
     if (path.isEmpty())
         return;
-    const QString document = logFileName.isEmpty() ? QStringLiteral("Plot Tesserin") : logFileName;
+    const QString document = noLog ? QStringLiteral("Plot Tesserin") : log.fileName();
     ExportMap(*map, path, document.toStdString(), [this] { return GrabMapView(*mapView); });
     ShowStatus(tr("Map exported to %1").arg(QDir::toNativeSeparators(path)));
 }

@@ -73,6 +73,5 @@ private:
     StationPlotter* plotter;
     TSplashScreenDlg* about = nullptr;
     KeyGrid keyGrid;
-    QString lastLogFolder;
-    QString logFileName;
+    QString lastLogPath; // names the exported document and opens the chooser in its folder
 };
