@@ -132,18 +132,6 @@ void WriteMarkers(JsonWriter& w, const MapModel& model, std::uint32_t first, std
     w.Raw("]}");
 }
 
-void WriteOptions(JsonWriter& w, const MapModel& model) {
-    w.Raw("{\"op\":\"options\",");
-    w.Key("defaultLat");
-    w.Number(model.DefaultLatitude());
-    w.Raw(',');
-    w.Key("defaultLon");
-    w.Number(model.DefaultLongitude());
-    w.Raw(',');
-    w.Key("zoomOnDblClick");
-    w.Raw(model.ZoomOnDblClick() ? "true}" : "false}");
-}
-
 void WriteLegend(JsonWriter& w, const MapModel& model) {
     w.Raw("{\"op\":\"legend\",\"entries\":[");
     bool first = true;
@@ -218,9 +206,6 @@ void WriteChange(JsonWriter& w, const MapModel& model, const MapChange& c) {
     case MapChange::GetZoom:
         WriteGetZoom(w, c.RequestId);
         break;
-    case MapChange::Options:
-        WriteOptions(w, model);
-        break;
     case MapChange::Legend:
         WriteLegend(w, model);
         break;
@@ -289,21 +274,20 @@ std::string Replay(const MapModel& model, const std::string& serviceName) {
         w.Number(model.DefaultLatitude());
         w.Raw(",\"defaultLon\":");
         w.Number(model.DefaultLongitude());
-        w.Raw(",\"zoomOnDblClick\":");
-        w.Raw(model.ZoomOnDblClick() ? "true}" : "false}");
+        w.Raw('}');
     });
     ops.Add([&] { WritePolylines(w, model, 0, model.Polylines().size()); });
     ops.Add([&] { WriteMarkers(w, model, 0, model.Markers().size()); });
     if (!model.Legend().empty())
         ops.Add([&] { WriteLegend(w, model); });
-    if (model.HasFitBounds()) {
-        ops.Add([&] { WriteFit(w, model.LastFitBounds()); });
-    } else {
-        ops.Add(
-            [&] { WriteCenter(w, model.CenterCoordinate().Lat, model.CenterCoordinate().Lon); });
-        ops.Add([&] { WriteZoom(w, model.ZoomLevel()); });
-    }
-    for (int id : model.PendingZoomRequests())
+    const MapViewRequest& view = model.ViewRequest();
+    if (view.HasFit)
+        ops.Add([&] { WriteFit(w, view.Fit); });
+    if (view.HasCenter)
+        ops.Add([&] { WriteCenter(w, view.Center.Lat, view.Center.Lon); });
+    if (view.HasZoom)
+        ops.Add([&] { WriteZoom(w, view.Zoom); });
+    if (const int id = model.NewestPendingZoomRequest())
         ops.Add([&] { WriteGetZoom(w, id); });
     ops.Close();
     return std::move(w.text);

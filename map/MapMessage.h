@@ -18,8 +18,8 @@ namespace MapMessage {
 // The ops for changes taken from the model since the last message.
 std::string FromChanges(const MapModel& model, const std::vector<MapChange>& changes);
 
-// Everything in the model, for a freshly loaded page: init, options, elements, legend, view,
-// and the zoom requests still waiting for an answer.
+// Everything in the model, for a freshly loaded page: init, elements, legend, view, and one
+// request for the zoom requests still waiting for an answer.
 std::string Replay(const MapModel& model, const std::string& serviceName);
 
 } // namespace MapMessage

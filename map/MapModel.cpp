@@ -1,7 +1,45 @@
 #include "map/MapModel.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <stdexcept>
+#include <string>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace {
+
+// Coordinates reach the page as float32; beyond what a float holds they turn infinite there.
+void RequireUsable(double value, const char* what) {
+    if (!std::isfinite(value) || std::fabs(value) > FLT_MAX)
+        throw std::invalid_argument(std::string("The map cannot take the ") + what + " " +
+                                    std::to_string(value));
+}
+
+void RequireUsable(const LatLon& point) {
+    RequireUsable(point.Lat, "latitude");
+    RequireUsable(point.Lon, "longitude");
+}
+
+// Emptying a container keeps its blocks, and glibc keeps freed blocks in the process: after a
+// big log both would hold on to hundreds of megabytes that a small one never needs.
+template <typename Container> void Release(Container& container) {
+    Container().swap(container);
+}
+
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+// Below this many elements a clear is not worth a walk over the heap.
+constexpr std::size_t kTrimAbove = 100000;
+
+} // namespace
 
 MapModel::MapModel(QObject* parent) : QObject(parent) {}
 
@@ -50,24 +88,27 @@ void MapModel::Notify() {
     emit changed();
 }
 
-MapPolyline& MapModel::AddPolyline(const std::vector<LatLon>& linePoints, bool close) {
+MapPolyline& MapModel::AddPolyline(const std::vector<LatLon>& linePoints) {
+    for (const LatLon& point : linePoints)
+        RequireUsable(point);
     const auto first = static_cast<std::uint32_t>(points.size());
     points.insert(points.end(), linePoints.begin(), linePoints.end());
-    return AppendPolyline(first, close);
+    return AppendPolyline(first);
 }
 
 MapPolyline& MapModel::AddPolyline(const LatLon& from, const LatLon& to) {
+    RequireUsable(from);
+    RequireUsable(to);
     const auto first = static_cast<std::uint32_t>(points.size());
     points.push_back(from);
     points.push_back(to);
-    return AppendPolyline(first, false);
+    return AppendPolyline(first);
 }
 
-MapPolyline& MapModel::AppendPolyline(std::uint32_t firstPoint, bool close) {
+MapPolyline& MapModel::AppendPolyline(std::uint32_t firstPoint) {
     MapPolyline line;
     line.FirstPoint = firstPoint;
     line.PointCount = static_cast<std::uint32_t>(points.size()) - firstPoint;
-    line.Closed = close;
     line.Sequence = nextSequence++;
     polylines.push_back(line);
     RecordAddition(MapChange::AddPolylines, polylines.size() - 1);
@@ -81,22 +122,27 @@ void MapModel::RecordAddition(MapChange::Kind kind, std::size_t index) {
     Record(change);
 }
 
-MapMarker& MapModel::AddMarker(double latitude, double longitude, const std::string& title,
-                               const std::string& iconUrl) {
-    markers.push_back(MapMarker{latitude, longitude, title, iconUrl, nextSequence++});
+MapMarker& MapModel::AddMarker(double latitude, double longitude, const std::string& title) {
+    RequireUsable({latitude, longitude});
+    markers.push_back(MapMarker{latitude, longitude, title, nextSequence++});
     RecordAddition(MapChange::AddMarkers, markers.size() - 1);
     return markers.back();
 }
 
 void MapModel::ClearPolylines() {
-    polylines.clear();
-    points.clear();
-    points.shrink_to_fit();
+    const bool big = polylines.size() > kTrimAbove;
+    Release(polylines);
+    Release(points);
+    if (big)
+        ReturnFreedMemory();
     Record(MapChange{MapChange::ClearPolylines});
 }
 
 void MapModel::ClearMarkers() {
-    markers.clear();
+    const bool big = markers.size() > kTrimAbove;
+    Release(markers);
+    if (big)
+        ReturnFreedMemory();
     Record(MapChange{MapChange::ClearMarkers});
 }
 
@@ -105,72 +151,75 @@ std::vector<LatLon> MapModel::PolylinePoints(const MapPolyline& line) const {
                                points.begin() + line.FirstPoint + line.PointCount);
 }
 
+// The page only needs the default centre when it starts, and gets it then.
 void MapModel::SetDefaultLatitude(double latitude) {
+    RequireUsable(latitude, "latitude");
     defaultLatitude = latitude;
-    Record(MapChange{MapChange::Options});
 }
 
 void MapModel::SetDefaultLongitude(double longitude) {
+    RequireUsable(longitude, "longitude");
     defaultLongitude = longitude;
-    Record(MapChange{MapChange::Options});
 }
 
-void MapModel::SetDefaultZoomLevel(double level) {
-    defaultZoomLevel = level;
-}
-
-void MapModel::SetZoomOnDblClick(bool zoomOnDoubleClick) {
-    zoomOnDblClick = zoomOnDoubleClick;
-    Record(MapChange{MapChange::Options});
-}
-
+// View changes are not queued one by one: with Auto Zoom every contact fits the view, and only
+// where the last of them leaves it matters.
 void MapModel::SetCenterCoordinate(double latitude, double longitude) {
+    RequireUsable({latitude, longitude});
     center = {latitude, longitude};
-    viewIsFit = false;
-    MapChange change{MapChange::Center};
-    change.Lat = latitude;
-    change.Lon = longitude;
-    Record(change);
+    view.CenterOn(center);
+    pendingView.CenterOn(center);
+    Notify();
 }
 
 void MapModel::SetZoomLevel(double level) {
+    RequireUsable(level, "zoom level");
     zoom = level;
-    viewIsFit = false;
-    MapChange change{MapChange::Zoom};
-    change.Level = level;
-    Record(change);
+    view.ZoomTo(level);
+    pendingView.ZoomTo(level);
+    Notify();
 }
 
 void MapModel::ZoomToBounds(const MapBounds& bounds) {
-    fitBounds = bounds;
-    viewIsFit = true;
-    MapChange change{MapChange::FitBounds};
-    change.Bounds = bounds;
-    Record(change);
+    RequireUsable(bounds.NorthEast);
+    RequireUsable(bounds.SouthWest);
+    view.FitTo(bounds);
+    pendingView.FitTo(bounds);
+    Notify();
 }
 
 int MapModel::GetZoomLevel() {
-    const int id = nextZoomRequest++;
-    pendingZoomRequests.push_back(id);
-    MapChange change{MapChange::GetZoom};
-    change.RequestId = id;
-    Record(change);
-    return id;
+    zoomRequestToSend = ++lastZoomRequest;
+    Notify();
+    return lastZoomRequest;
+}
+
+std::vector<int> MapModel::PendingZoomRequests() const {
+    std::vector<int> waiting;
+    for (int id = lastAnsweredZoomRequest + 1; id <= lastZoomRequest; ++id)
+        waiting.push_back(id);
+    return waiting;
 }
 
 void MapModel::AnswerZoomLevel(int requestId, double level) {
-    const auto it = std::find(pendingZoomRequests.begin(), pendingZoomRequests.end(), requestId);
-    if (it == pendingZoomRequests.end())
+    if (requestId <= lastAnsweredZoomRequest || requestId > lastZoomRequest)
         return;
-    pendingZoomRequests.erase(it);
+    lastAnsweredZoomRequest = requestId;
     zoom = level;
     emit zoomLevelAnswered(level);
+}
+
+void MapModel::DropZoomRequests() {
+    lastAnsweredZoomRequest = lastZoomRequest;
+    zoomRequestToSend = 0;
 }
 
 void MapModel::ReportViewChanged(double latitude, double longitude, double level) {
     center = {latitude, longitude};
     zoom = level;
-    viewIsFit = false;
+    view = {};
+    view.CenterOn(center);
+    view.ZoomTo(level);
 }
 
 void MapModel::ReportMouseMove(double latitude, double longitude) {
@@ -296,7 +345,7 @@ void MapModel::SetService(MapService value) {
     if (value == service)
         return;
     service = value;
-    pendingZoomRequests.clear();
+    DropZoomRequests();
     emit serviceChanged();
 }
 
@@ -304,7 +353,7 @@ void MapModel::SetAPIKey(const QString& key) {
     if (key == apiKey)
         return;
     apiKey = key;
-    pendingZoomRequests.clear();
+    DropZoomRequests();
     emit serviceChanged();
 }
 
@@ -317,5 +366,28 @@ std::vector<MapChange> MapModel::TakeChanges() {
     std::vector<MapChange> taken;
     taken.swap(changes);
     openPolylineRange = openMarkerRange = kNoRange;
+    if (pendingView.HasFit) {
+        MapChange fit{MapChange::FitBounds};
+        fit.Bounds = pendingView.Fit;
+        taken.push_back(fit);
+    }
+    if (pendingView.HasCenter) {
+        MapChange move{MapChange::Center};
+        move.Lat = pendingView.Center.Lat;
+        move.Lon = pendingView.Center.Lon;
+        taken.push_back(move);
+    }
+    if (pendingView.HasZoom) {
+        MapChange level{MapChange::Zoom};
+        level.Level = pendingView.Zoom;
+        taken.push_back(level);
+    }
+    if (zoomRequestToSend != 0) {
+        MapChange ask{MapChange::GetZoom};
+        ask.RequestId = zoomRequestToSend;
+        taken.push_back(ask);
+    }
+    pendingView = {};
+    zoomRequestToSend = 0;
     return taken;
 }

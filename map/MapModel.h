@@ -21,7 +21,6 @@ struct MapBounds {
 struct MapPolyline {
     std::uint32_t FirstPoint = 0;
     std::uint32_t PointCount = 0;
-    bool Closed = false;
     int StrokeWidth = 1;
     std::uint32_t StrokeColor = 0; // 0x00BBGGRR
     std::uint64_t Sequence = 0;    // order of addition among all lines and markers
@@ -30,8 +29,7 @@ struct MapPolyline {
 struct MapMarker {
     double Latitude = 0;
     double Longitude = 0;
-    std::string Title; // UTF-8, shown as plain text
-    std::string IconUrl;
+    std::string Title;          // UTF-8, shown as plain text
     std::uint64_t Sequence = 0; // order of addition among all lines and markers
 };
 
@@ -46,8 +44,7 @@ struct MapChange {
         Center,    // Lat, Lon
         Zoom,      // Level
         FitBounds, // Bounds
-        GetZoom,   // RequestId
-        Options,   // default centre, zoom on double-click
+        GetZoom,   // RequestId: answers every request up to it
         Legend,
     };
     Kind What;
@@ -56,6 +53,33 @@ struct MapChange {
     double Lat = 0, Lon = 0, Level = 0;
     MapBounds Bounds{};
     int RequestId = 0;
+};
+
+// Where the view is asked to go. Any sequence of fits, centres and zooms comes down to a fit,
+// then a centre, then a zoom, each optional: a fit replaces everything before it, a centre and a
+// zoom each replace their own kind (a zoom keeps the centre), and both together replace a fit.
+struct MapViewRequest {
+    bool HasFit = false, HasCenter = false, HasZoom = false;
+    MapBounds Fit{};
+    LatLon Center{};
+    double Zoom = 0;
+
+    bool Empty() const { return !HasFit && !HasCenter && !HasZoom; }
+    void FitTo(const MapBounds& bounds) {
+        *this = {};
+        HasFit = true;
+        Fit = bounds;
+    }
+    void CenterOn(const LatLon& at) {
+        HasCenter = true;
+        Center = at;
+        HasFit = HasFit && !HasZoom;
+    }
+    void ZoomTo(double level) {
+        HasZoom = true;
+        Zoom = level;
+        HasFit = HasFit && !HasCenter;
+    }
 };
 
 struct LegendEntry {
@@ -78,11 +102,16 @@ public:
     void EndUpdate();
     int UpdateDepth() const { return updateDepth; }
 
+    // Every operation that takes a coordinate or a zoom level throws std::invalid_argument for
+    // one that is not finite or that the page's float32 coordinates cannot hold, and changes
+    // nothing: such a value would hang or blank the page. A caller that plots many contacts
+    // catches it per contact, so one bad contact never ends a load.
+
     // The new polyline stays valid until the polylines are cleared.
-    MapPolyline& AddPolyline(const std::vector<LatLon>& points, bool close = false);
+    MapPolyline& AddPolyline(const std::vector<LatLon>& points);
     MapPolyline& AddPolyline(const LatLon& from, const LatLon& to);
-    MapMarker& AddMarker(double latitude, double longitude, const std::string& title = {},
-                         const std::string& iconUrl = {});
+    MapMarker& AddMarker(double latitude, double longitude, const std::string& title = {});
+    // Clearing gives the elements' memory back to the system.
     void ClearPolylines();
     void ClearMarkers();
 
@@ -96,23 +125,23 @@ public:
     // Options.
     double DefaultLatitude() const { return defaultLatitude; }
     double DefaultLongitude() const { return defaultLongitude; }
-    double DefaultZoomLevel() const { return defaultZoomLevel; }
-    bool ZoomOnDblClick() const { return zoomOnDblClick; }
     void SetDefaultLatitude(double latitude);
     void SetDefaultLongitude(double longitude);
-    void SetDefaultZoomLevel(double level);
-    void SetZoomOnDblClick(bool zoom);
 
     // The view.
     void SetCenterCoordinate(double latitude, double longitude);
     void SetZoomLevel(double level);
     void ZoomToBounds(const MapBounds& bounds);
     // Asks the page for its zoom level; zoomLevelAnswered follows at most once per request.
+    // Requests made before the same message goes to the page share one answer: the zoom of the
+    // view that message ends on.
     int GetZoomLevel();
     LatLon CenterCoordinate() const { return center; }
     double ZoomLevel() const { return zoom; }
-    bool HasFitBounds() const { return viewIsFit; }
-    MapBounds LastFitBounds() const { return fitBounds; }
+    bool HasFitBounds() const { return view.HasFit && !view.HasCenter && !view.HasZoom; }
+    MapBounds LastFitBounds() const { return view.Fit; }
+    // The view asked for so far, for a page that starts afresh.
+    const MapViewRequest& ViewRequest() const { return view; }
 
     // The smallest box holding the points, taken across the 180° meridian when that box is
     // narrower (east < west then).
@@ -130,10 +159,18 @@ public:
     void SetLegend(std::vector<LegendEntry> entries);
     const std::vector<LegendEntry>& Legend() const { return legend; }
 
-    // For the page: the changes made since the last call, in order.
+    // For the page: the changes made since the last call, in order, then the view they end
+    // on (at most a fit, a centre and a zoom) and one zoom request for all that are waiting.
     std::vector<MapChange> TakeChanges();
-    bool HasPendingChanges() const { return !changes.empty(); }
-    const std::vector<int>& PendingZoomRequests() const { return pendingZoomRequests; }
+    bool HasPendingChanges() const {
+        return !changes.empty() || !pendingView.Empty() || zoomRequestToSend != 0;
+    }
+    // The requests still waiting for an answer, oldest first.
+    std::vector<int> PendingZoomRequests() const;
+    // The newest of them (its answer answers them all), or 0.
+    int NewestPendingZoomRequest() const {
+        return lastZoomRequest > lastAnsweredZoomRequest ? lastZoomRequest : 0;
+    }
 
     // From the page.
     void AnswerZoomLevel(int requestId, double level);
@@ -151,10 +188,11 @@ signals:
     void doubleClicked(double latitude, double longitude);
 
 private:
-    MapPolyline& AppendPolyline(std::uint32_t firstPoint, bool close);
+    MapPolyline& AppendPolyline(std::uint32_t firstPoint);
     void RecordAddition(MapChange::Kind kind, std::size_t index);
     void Record(const MapChange& change);
     void Notify();
+    void DropZoomRequests();
 
     std::vector<LatLon> points;
     std::deque<MapPolyline> polylines;
@@ -164,13 +202,16 @@ private:
 
     double defaultLatitude = 45.0;
     double defaultLongitude = -100.0;
-    double defaultZoomLevel = 2.0;
-    bool zoomOnDblClick = false;
 
     LatLon center{45.0, -100.0};
     double zoom = 2.0;
-    bool viewIsFit = false;
-    MapBounds fitBounds{};
+    MapViewRequest view = [] {
+        MapViewRequest start;
+        start.CenterOn({45.0, -100.0});
+        start.ZoomTo(2.0);
+        return start;
+    }();
+    MapViewRequest pendingView;
 
     MapService service = MapService::Leaflet;
     QString apiKey;
@@ -179,8 +220,11 @@ private:
     static constexpr std::size_t kNoRange = static_cast<std::size_t>(-1);
     std::size_t openPolylineRange = kNoRange;
     std::size_t openMarkerRange = kNoRange;
-    std::vector<int> pendingZoomRequests;
-    int nextZoomRequest = 1;
+    // Requests are numbered upwards and answered in order, so the waiting ones are always
+    // (lastAnsweredZoomRequest, lastZoomRequest].
+    int lastZoomRequest = 0;
+    int lastAnsweredZoomRequest = 0;
+    int zoomRequestToSend = 0;
     int updateDepth = 0;
     bool changedWhileBatched = false;
 };

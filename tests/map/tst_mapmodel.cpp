@@ -9,6 +9,11 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <cmath>
+#include <functional>
+#include <map>
+#include <stdexcept>
+
 namespace {
 
 QJsonArray Ops(const std::string& message) {
@@ -56,6 +61,11 @@ private slots:
     void zoomRequestIsAnsweredAtMostOnce();
     void serviceChangeDropsUnansweredZoomRequests();
     void replayHoldsTheWholeModel();
+    void unusableValuesAreRefused_data();
+    void unusableValuesAreRefused();
+    void viewChangesComeDownToWhereTheyEnd_data();
+    void viewChangesComeDownToWhereTheyEnd();
+    void autoZoomSendsOneViewAndOneZoomRequest();
 };
 
 void TestMapModel::batchesNotifyOnceAtTheOutermostEnd() {
@@ -275,6 +285,146 @@ void TestMapModel::replayHoldsTheWholeModel() {
     const QJsonArray view = Ops(MapMessage::Replay(model, "Bing"));
     QCOMPARE(OpNames(view).mid(4), QStringList({"center", "zoom"}));
     QCOMPARE(view[5].toObject()["level"].toDouble(), 6.5);
+}
+
+void TestMapModel::unusableValuesAreRefused_data() {
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<double>("value");
+    const QStringList operations = {
+        "AddMarker",    "AddPolyline",  "AddPolyline points", "SetCenterCoordinate",
+        "ZoomToBounds", "SetZoomLevel", "SetDefaultLatitude", "SetDefaultLongitude"};
+    const QList<QPair<const char*, double>> values = {{"NaN", std::nan("")},
+                                                      {"infinity", HUGE_VAL},
+                                                      {"minus infinity", -HUGE_VAL},
+                                                      {"beyond a float", 1e39}};
+    for (const QString& operation : operations) {
+        for (const auto& [name, value] : values)
+            QTest::addRow("%s, %s", qPrintable(operation), name) << operation << value;
+    }
+}
+
+void TestMapModel::unusableValuesAreRefused() {
+    QFETCH(QString, operation);
+    QFETCH(double, value);
+    MapModel model;
+    model.TakeChanges();
+    const std::map<QString, std::function<void()>> calls = {
+        {"AddMarker", [&] { model.AddMarker(10, value, "K1ABC"); }},
+        {"AddPolyline",
+         [&] {
+             model.AddPolyline({10, 20}, {value, 30});
+         }},
+        {"AddPolyline points",
+         [&] {
+             model.AddPolyline({{10, 20}, {11, 21}, {12, value}});
+         }},
+        {"SetCenterCoordinate", [&] { model.SetCenterCoordinate(value, 0); }},
+        {"ZoomToBounds",
+         [&] {
+             model.ZoomToBounds({{10, value}, {0, 0}});
+         }},
+        {"SetZoomLevel", [&] { model.SetZoomLevel(value); }},
+        {"SetDefaultLatitude", [&] { model.SetDefaultLatitude(value); }},
+        {"SetDefaultLongitude", [&] { model.SetDefaultLongitude(value); }},
+    };
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, calls.at(operation)());
+    QVERIFY(model.Polylines().empty() && model.Markers().empty());
+    QVERIFY(!model.HasPendingChanges());
+    QCOMPARE(model.DefaultLatitude(), 45.0);
+    QCOMPARE(model.DefaultLongitude(), -100.0);
+    QCOMPARE(model.ZoomLevel(), 2.0);
+    // The largest float is still a coordinate the page can hold.
+    model.AddMarker(10, 3.4e38);
+    QCOMPARE(model.Markers().size(), std::size_t(1));
+}
+
+void TestMapModel::viewChangesComeDownToWhereTheyEnd_data() {
+    // f: fit to the box 1, F: fit to the box 2, c: centre on (1, 2), C: on (3, 4), z: zoom 5,
+    // Z: zoom 6.
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QStringList>("ops");
+    QTest::addColumn<QString>("values");
+    QTest::newRow("zoom then fit") << "zf" << QStringList{"fit"} << "f";
+    QTest::newRow("fit then zoom") << "fz" << QStringList{"fit", "zoom"} << "fz";
+    QTest::newRow("fit, centre, zoom") << "fcz" << QStringList{"center", "zoom"} << "cz";
+    QTest::newRow("many fits") << "fFfF" << QStringList{"fit"} << "F";
+    QTest::newRow("centres and zooms") << "czCZc" << QStringList{"center", "zoom"} << "cZ";
+    QTest::newRow("centre, fit, centre") << "cfC" << QStringList{"fit", "center"} << "fC";
+}
+
+void TestMapModel::viewChangesComeDownToWhereTheyEnd() {
+    QFETCH(QString, steps);
+    QFETCH(QStringList, ops);
+    QFETCH(QString, values);
+    const std::map<QChar, MapBounds> boxes = {{'f', {{10, 20}, {0, 0}}},
+                                              {'F', {{30, 40}, {-5, 170}}}};
+    const std::map<QChar, LatLon> centres = {{'c', {1, 2}}, {'C', {3, 4}}};
+    const std::map<QChar, double> levels = {{'z', 5}, {'Z', 6}};
+    MapModel model;
+    model.TakeChanges();
+    for (const QChar step : steps) {
+        if (boxes.count(step))
+            model.ZoomToBounds(boxes.at(step));
+        else if (centres.count(step))
+            model.SetCenterCoordinate(centres.at(step).Lat, centres.at(step).Lon);
+        else
+            model.SetZoomLevel(levels.at(step));
+    }
+    const QJsonArray message = Ops(MapMessage::FromChanges(model, model.TakeChanges()));
+    // A page that starts now is sent the same view.
+    QJsonArray replay = Ops(MapMessage::Replay(model, "Leaflet"));
+    replay.removeFirst(); // init
+    for (const QJsonArray& sent : {message, replay}) {
+        QCOMPARE(OpNames(sent), ops);
+        for (int i = 0; i < ops.size(); ++i) {
+            const QJsonObject op = sent[i].toObject();
+            const QChar step = values[i];
+            if (boxes.count(step)) {
+                QCOMPARE(op["north"].toDouble(), boxes.at(step).NorthEast.Lat);
+                QCOMPARE(op["west"].toDouble(), boxes.at(step).SouthWest.Lon);
+            } else if (centres.count(step)) {
+                QCOMPARE(op["lat"].toDouble(), centres.at(step).Lat);
+                QCOMPARE(op["lon"].toDouble(), centres.at(step).Lon);
+            } else {
+                QCOMPARE(op["level"].toDouble(), levels.at(step));
+            }
+        }
+    }
+}
+
+void TestMapModel::autoZoomSendsOneViewAndOneZoomRequest() {
+    // Auto Zoom fits the view to every contact and asks for the zoom each time.
+    MapModel model;
+    model.TakeChanges();
+    QSignalSpy answered(&model, &MapModel::zoomLevelAnswered);
+    const LatLon home{41.7, -72.7};
+    constexpr int kContacts = 100000;
+    int lastRequest = 0;
+    for (int i = 0; i < kContacts; ++i) {
+        const LatLon contact{-30.0 + i % 60, -170.0 + i % 340};
+        model.BeginUpdate();
+        model.ZoomToBounds(MapModel::BoundsOf({home, contact}));
+        lastRequest = model.GetZoomLevel();
+        model.AddPolyline(home, contact);
+        model.AddMarker(contact.Lat, contact.Lon, "K1ABC | 20M | 1 km");
+        model.EndUpdate();
+    }
+    const QJsonArray ops = Ops(MapMessage::FromChanges(model, model.TakeChanges()));
+    QCOMPARE(OpNames(ops), QStringList({"addLines", "addMarkers", "fit", "getZoom"}));
+    const MapBounds last = MapModel::BoundsOf({home, {-30.0 + 39, -170.0 + 99999 % 340}});
+    QCOMPARE(ops[2].toObject()["south"].toDouble(), last.SouthWest.Lat);
+    QCOMPARE(ops[2].toObject()["east"].toDouble(), last.NorthEast.Lon);
+    QCOMPARE(ops[3].toObject()["id"].toInt(), lastRequest);
+    QCOMPARE(model.PendingZoomRequests().size(), std::size_t(kContacts));
+
+    // The one answer answers every request, once.
+    model.AnswerZoomLevel(lastRequest, 4.5);
+    model.AnswerZoomLevel(lastRequest - 1, 9.0);
+    model.AnswerZoomLevel(lastRequest, 9.0);
+    QCOMPARE(answered.count(), 1);
+    QCOMPARE(answered[0][0].toDouble(), 4.5);
+    QVERIFY(model.PendingZoomRequests().empty());
+    QVERIFY(!model.HasPendingChanges());
 }
 
 QTEST_APPLESS_MAIN(TestMapModel)
