@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -95,20 +96,6 @@ const Byte* EndOfUtf8(const Byte* p, const Byte* end) {
     }
 }
 
-// UTF-8 from p on, where `bad` is the first byte that is not: each such byte becomes U+FFFD.
-std::string RepairUtf8(const Byte* p, const Byte* bad, const Byte* end) {
-    std::string out;
-    out.reserve(static_cast<std::size_t>(end - p) + 2);
-    for (;;) {
-        Append(out, p, bad);
-        if (bad == end)
-            return out;
-        AppendUtf8(out, Replacement);
-        p = bad + 1;
-        bad = EndOfUtf8(p, end);
-    }
-}
-
 // 0x80..0x9F; the rest of the upper half is Latin-1. The unassigned five map to themselves.
 constexpr char16_t Windows1252High[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
@@ -119,14 +106,8 @@ std::string FromWindows1252(const Byte* p, const Byte* end) {
     std::string out;
     const std::size_t size = static_cast<std::size_t>(end - p);
     out.reserve(size + size / 8);
-    for (;;) {
-        const Byte* ascii = SkipAscii(p, end);
-        Append(out, p, ascii);
-        if (ascii == end)
-            return out;
-        AppendUtf8(out, *ascii < 0xA0 ? Windows1252High[*ascii - 0x80] : *ascii);
-        p = ascii + 1;
-    }
+    AppendWindows1252(out, std::string_view(reinterpret_cast<const char*>(p), size));
+    return out;
 }
 
 enum class ByteOrder { LittleEndian, BigEndian };
@@ -177,25 +158,78 @@ bool StartsWith(const Byte* p, const Byte* end, const char* prefix, std::size_t 
 
 } // namespace
 
-std::string DecodeText(std::string bytes, Utf16Guess guess) {
+TextForm DetectEncoding(std::string_view bytes, Utf16Guess guess) {
     const Byte* begin = reinterpret_cast<const Byte*>(bytes.data());
     const Byte* end = begin + bytes.size();
-    if (StartsWith(begin, end, "\xEF\xBB\xBF", 3)) {
-        const Byte* bad = EndOfUtf8(begin + 3, end);
-        if (bad != end)
-            return RepairUtf8(begin + 3, bad, end);
-        bytes.erase(0, 3);
-        return bytes;
-    }
+    if (StartsWith(begin, end, "\xEF\xBB\xBF", 3))
+        return {TextEncoding::Utf8, 3};
     if (StartsWith(begin, end, "\xFF\xFE", 2))
-        return FromUtf16(begin + 2, end, ByteOrder::LittleEndian);
+        return {TextEncoding::Utf16LittleEndian, 2};
     if (StartsWith(begin, end, "\xFE\xFF", 2))
-        return FromUtf16(begin + 2, end, ByteOrder::BigEndian);
+        return {TextEncoding::Utf16BigEndian, 2};
     if (guess == Utf16Guess::WithoutBom) {
         if (const std::optional<ByteOrder> order = GuessUtf16(begin, end))
-            return FromUtf16(begin, end, *order);
+            return {*order == ByteOrder::LittleEndian ? TextEncoding::Utf16LittleEndian
+                                                      : TextEncoding::Utf16BigEndian,
+                    0};
     }
     if (EndOfUtf8(begin, end) == end)
-        return bytes;
-    return FromWindows1252(begin, end);
+        return {TextEncoding::Utf8, 0};
+    return {TextEncoding::Windows1252, 0};
+}
+
+std::string DecodeText(std::string bytes, Utf16Guess guess) {
+    const TextForm form = DetectEncoding(bytes, guess);
+    const Byte* begin = reinterpret_cast<const Byte*>(bytes.data()) + form.BomSize;
+    const Byte* end = reinterpret_cast<const Byte*>(bytes.data()) + bytes.size();
+    switch (form.Encoding) {
+    case TextEncoding::Utf16LittleEndian:
+        return FromUtf16(begin, end, ByteOrder::LittleEndian);
+    case TextEncoding::Utf16BigEndian:
+        return FromUtf16(begin, end, ByteOrder::BigEndian);
+    case TextEncoding::Windows1252:
+        return FromWindows1252(begin, end);
+    case TextEncoding::Utf8:
+        break;
+    }
+    // Only a text with a mark can be UTF-8 that is not valid: without one it would be
+    // Windows-1252.
+    const std::string_view text(bytes.data() + form.BomSize, bytes.size() - form.BomSize);
+    if (EndOfUtf8(begin, end) != end)
+        return ValidUtf8(text);
+    bytes.erase(0, form.BomSize);
+    return bytes;
+}
+
+void AppendValidUtf8(std::string& out, std::string_view bytes) {
+    const Byte* p = reinterpret_cast<const Byte*>(bytes.data());
+    const Byte* end = p + bytes.size();
+    for (;;) {
+        const Byte* bad = EndOfUtf8(p, end);
+        Append(out, p, bad);
+        if (bad == end)
+            return;
+        AppendUtf8(out, Replacement);
+        p = bad + 1;
+    }
+}
+
+void AppendWindows1252(std::string& out, std::string_view bytes) {
+    const Byte* p = reinterpret_cast<const Byte*>(bytes.data());
+    const Byte* end = p + bytes.size();
+    for (;;) {
+        const Byte* ascii = SkipAscii(p, end);
+        Append(out, p, ascii);
+        if (ascii == end)
+            return;
+        AppendUtf8(out, *ascii < 0xA0 ? Windows1252High[*ascii - 0x80] : *ascii);
+        p = ascii + 1;
+    }
+}
+
+std::string ValidUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    AppendValidUtf8(out, bytes);
+    return out;
 }

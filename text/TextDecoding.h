@@ -1,9 +1,23 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 // Whether bytes without a byte-order mark may be taken as UTF-16.
 enum class Utf16Guess { Off, WithoutBom };
+
+enum class TextEncoding { Utf8, Utf16LittleEndian, Utf16BigEndian, Windows1252 };
+
+// How a text file's bytes are written, and how many of them its byte-order mark takes.
+struct TextForm {
+    TextEncoding Encoding = TextEncoding::Utf8;
+    std::size_t BomSize = 0;
+};
+
+// The encoding that DecodeText reads the bytes in (see there). Utf8 with a mark may hold
+// sequences that are not UTF-8; Utf8 without one never does.
+TextForm DetectEncoding(std::string_view bytes, Utf16Guess guess);
 
 // A text file's bytes as UTF-8:
 // - a UTF-8 byte-order mark is dropped; what follows is taken as UTF-8, and sequences that are
@@ -15,3 +29,11 @@ enum class Utf16Guess { Off, WithoutBom };
 // - otherwise valid UTF-8 is kept as it is (returned without a copy), and anything else is read
 //   as Windows-1252, whose five unassigned bytes become the C1 controls of the same number.
 std::string DecodeText(std::string bytes, Utf16Guess guess);
+
+// Appends `bytes` as UTF-8, each byte that does not belong to a well-formed sequence (stray
+// continuation, overlong form, surrogate, beyond U+10FFFF, cut short) replaced by U+FFFD.
+void AppendValidUtf8(std::string& out, std::string_view bytes);
+std::string ValidUtf8(std::string_view bytes);
+
+// Appends Windows-1252 `bytes` as UTF-8.
+void AppendWindows1252(std::string& out, std::string_view bytes);

@@ -1,4 +1,5 @@
 #include "adif/AdifScanner.h"
+#include "adif/AdifSource.h"
 #include "adif/LogText.h"
 
 #include <QtTest>
@@ -30,13 +31,14 @@ QString Describe(const AdifRecord& r) {
 struct Scan {
     QStringList Records;
     QString Fault; // empty when the scanner kept its promises
+    int Damaged = 0;
 };
 
 // Every record of the text, checking on the way that each one moves the scanner forward, that
 // it stops exactly at the end of the text and stays there.
-Scan ScanAll(std::string_view text) {
+Scan ScanAll(std::string_view text, AdifEncoding encoding = AdifEncoding::Utf8) {
     Scan scan;
-    AdifScanner scanner(text);
+    AdifScanner scanner(text, encoding);
     AdifRecord record;
     std::size_t before = 0;
     while (scanner.Next(record)) {
@@ -51,6 +53,7 @@ Scan ScanAll(std::string_view text) {
         scan.Fault = QString("stopped at %1 of %2").arg(scanner.Offset()).arg(text.size());
     else if (scanner.Next(record) || Describe(record) != "record")
         scan.Fault = "yields more after the end";
+    scan.Damaged = static_cast<int>(scanner.DamagedFields());
     return scan;
 }
 
@@ -66,6 +69,8 @@ const QString Vk2abc = "record call=VK2ABC grid=QF56OD band=10M";
 
 } // namespace
 
+Q_DECLARE_METATYPE(AdifEncoding)
+
 class TestAdifScanner : public QObject {
     Q_OBJECT
 private slots:
@@ -73,8 +78,12 @@ private slots:
     void fixtures();
     void rules_data();
     void rules();
+    void encodings_data();
+    void encodings();
     void hostile_data();
     void hostile();
+    void damagedFields_data();
+    void damagedFields();
     void noise_data();
     void noise();
 };
@@ -121,6 +130,12 @@ void TestAdifScanner::fixtures_data() {
                        "record call=DL1XYZ grid=JO62QM55 band=40M",
                        "record call=JA1ZZZ grid=PM95SX00LX band=15M"};
     QTest::newRow("Windows-1252") << "windows1252_name.adi" << QStringList{Home, K1abc, Dl1xyz};
+    QTest::newRow("Windows-1252 euro signs before a tag in a value")
+        << "windows1252_euro.adi"
+        << QStringList{Home, K1abc, QString::fromUtf8("record call=K1WéZ grid=FN42 band=20M"),
+                       Dl1xyz};
+    QTest::newRow("UTF-8 lengths in characters")
+        << "utf8_character_lengths.adi" << QStringList{Home, K1abc, Ja1zzz, Vk2abc};
     QTest::newRow("UTF-8") << "utf8_name.adi" << QStringList{Home, K1abc, Ja1zzz};
     QTest::newRow("UTF-16 LE with BOM") << "utf16le_bom.adi" << QStringList{Home, K1abc, Vk2abc};
     QTest::newRow("EQ_CALL before CALL")
@@ -134,10 +149,15 @@ void TestAdifScanner::fixtures_data() {
 void TestAdifScanner::fixtures() {
     QFETCH(QString, file);
     QFETCH(QStringList, records);
-    const std::string text = DecodeLogText(ReadLogFile(FixturePath(file)));
-    const Scan scan = ScanAll(text);
+    // The bytes as the file holds them, and the text shown in the log tab: the same records.
+    const std::string bytes = ReadLogFile(FixturePath(file));
+    const AdifSource source(bytes);
+    const Scan scan = ScanAll(source.Text(), source.Encoding());
     QVERIFY2(scan.Fault.isEmpty(), qPrintable(scan.Fault));
     QCOMPARE(scan.Records, records);
+    const Scan decoded = ScanAll(DecodeLogText(bytes));
+    QVERIFY2(decoded.Fault.isEmpty(), qPrintable(decoded.Fault));
+    QCOMPARE(decoded.Records, records);
 }
 
 void TestAdifScanner::rules_data() {
@@ -175,9 +195,14 @@ void TestAdifScanner::rules_data() {
                                          << QStringList{"record my=FN31PR call=K1ABC"};
     QTest::newRow("every <EOR> is a record") << QByteArray("<EOR><eor>\n<QSO_DATE:8>20240101<EOR>")
                                              << QStringList{"record", "record", "record"};
-    QTest::newRow("without <EOR>, a repeated field starts the next record")
-        << QByteArray("<CALL:5>K1ABC<BAND:3>20m<BAND:3>40m<CALL:6>DL1XYZ")
+    QTest::newRow("without <EOR>, a second CALL starts the next record")
+        << QByteArray("<CALL:5>K1ABC<BAND:3>20m<CALL:6>DL1XYZ<BAND:3>40m")
         << QStringList{"record call=K1ABC band=20M", "record call=DL1XYZ band=40M"};
+    QTest::newRow("other fields that come again keep their first value")
+        << QByteArray("<CALL:5>K1ABC<BAND:3>20m<BAND:3>40m<GRIDSQUARE:4>FN42<GRIDSQUARE:4>JO62"
+                      "<MY_GRIDSQUARE:4>FN31<MY_GRIDSQUARE:4>EM12<EOR>"
+                      "<GRIDSQUARE:4>PM95<GRIDSQUARE:4>QF56<GRIDSQUARE:4>JO62")
+        << QStringList{"record my=FN31 call=K1ABC grid=FN42 band=20M", "record grid=PM95"};
     QTest::newRow("fields of no interest at the end make no record")
         << QByteArray("<CALL:5>K1ABC<EOR>\n<QSO_DATE:8>20240101\n")
         << QStringList{"record call=K1ABC"};
@@ -196,6 +221,52 @@ void TestAdifScanner::rules() {
     QCOMPARE(scan.Records, records);
 }
 
+void TestAdifScanner::encodings_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<AdifEncoding>("encoding");
+    QTest::addColumn<QStringList>("records");
+    const AdifEncoding utf8 = AdifEncoding::Utf8, cp1252 = AdifEncoding::Windows1252;
+    const QStringList k1abc{"record call=K1ABC"};
+    // Eight euro signs are eight bytes in Windows-1252 and 24 in UTF-8.
+    QTest::newRow("Windows-1252: a tag after euro signs in a value")
+        << QByteArray("<NAME:20>\x80\x80\x80\x80\x80\x80\x80\x80<CALL:4>EVIL <CALL:5>K1ABC <EOR>")
+        << cp1252 << k1abc;
+    QTest::newRow("Windows-1252: values decoded")
+        << QByteArray("<CALL:5>k1w\xE9z <BAND:3>\x80\x96\xFF <EOR>") << cp1252
+        << QStringList{QString::fromUtf8("record call=K1WéZ band=€–ÿ")};
+    QTest::newRow("UTF-8: a tag after euro signs in a value, length in bytes")
+        << QByteArray("<NAME:36>\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"
+                      "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC<CALL:4>EVIL <CALL:5>K1ABC <EOR>")
+        << utf8 << k1abc;
+    QTest::newRow("UTF-8: a tag after euro signs in a value, length in characters")
+        << QByteArray("<NAME:19>\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"
+                      "\xE2\x82\xAC\xE2\x82\xAC<CALL:4>EVIL <CALL:5>K1ABC <EOR>")
+        << utf8 << k1abc;
+    QTest::newRow("UTF-8: bytes end inside a character")
+        << QByteArray("<CALL:3>k1\xC3\xA4<BAND:3>20m<EOR>") << utf8
+        << QStringList{QString::fromUtf8("record call=K1ä band=20M")};
+    QTest::newRow("UTF-8: bytes end before the value does, characters at its end")
+        << QByteArray("<CALL:5>K1\xC3\x84"
+                      "BC <BAND:3>20m<EOR>")
+        << utf8 << QStringList{QString::fromUtf8("record call=K1ÄBC band=20M")};
+    QTest::newRow("UTF-8: characters end inside the next tag, bytes kept")
+        << QByteArray("<CALL:4>K1\xC3\x84"
+                      "BC<BAND:3>20m<EOR>")
+        << utf8 << QStringList{QString::fromUtf8("record call=K1Ä band=20M")};
+    QTest::newRow("UTF-8: bytes that are not UTF-8 kept as U+FFFD")
+        << QByteArray("<CALL:5>K1\xFF\xC3Z<EOR>") << utf8
+        << QStringList{QString::fromUtf8("record call=K1\uFFFD\uFFFDZ")};
+}
+
+void TestAdifScanner::encodings() {
+    QFETCH(QByteArray, text);
+    QFETCH(AdifEncoding, encoding);
+    QFETCH(QStringList, records);
+    const Scan scan = ScanAll(std::string_view(text.constData(), text.size()), encoding);
+    QVERIFY2(scan.Fault.isEmpty(), qPrintable(scan.Fault));
+    QCOMPARE(scan.Records, records);
+}
+
 void TestAdifScanner::hostile_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QStringList>("records");
@@ -207,12 +278,6 @@ void TestAdifScanner::hostile_data() {
     QTest::newRow("letters for length") << QByteArray("<CALL:abc>K1ABC<EOR>") << empty;
     QTest::newRow("junk after length") << QByteArray("<CALL:5x>K1ABC<EOR>") << empty;
     QTest::newRow("blank in tag") << QByteArray("<CALL: 5>K1ABC<EOR>") << empty;
-    QTest::newRow("length past the end")
-        << QByteArray("<CALL:99999999999>K1ABC<EOR>") << QStringList{"record call=K1ABC<EOR>"};
-    QTest::newRow("length of 2^64") << QByteArray("<CALL:18446744073709551616>K1ABC") << k1abc;
-    QTest::newRow("length of 30 digits")
-        << QByteArray("<CALL:999999999999999999999999999999>K1ABC") << k1abc;
-    QTest::newRow("value cut by the end") << QByteArray("<CALL:5>") << QStringList{"record call="};
     QTest::newRow("name never closes") << QByteArray("<CALL K1ABC") << none;
     QTest::newRow("length never closes") << QByteArray("<CALL:5") << none;
     QTest::newRow("type never closes") << QByteArray("<CALL:5:S") << none;
@@ -233,6 +298,40 @@ void TestAdifScanner::hostile() {
     const Scan scan = ScanAll(std::string_view(text.constData(), text.size()));
     QVERIFY2(scan.Fault.isEmpty(), qPrintable(scan.Fault));
     QCOMPARE(scan.Records, records);
+}
+
+void TestAdifScanner::damagedFields_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("records");
+    QTest::addColumn<int>("damaged");
+    // A length past the end of the text would swallow every later record: the tag is skipped
+    // and the scan goes on after it.
+    QTest::newRow("length past the end")
+        << QByteArray("<CALL:99999999999>K1ABC<EOR>") << QStringList{"record"} << 1;
+    QTest::newRow("length past the end, records after it")
+        << QByteArray("<CALL:99999999>K1AAA <GRIDSQUARE:4>FN42 <EOR>\n<CALL:5>K1ABC <EOR>")
+        << QStringList{"record grid=FN42", "record call=K1ABC"} << 1;
+    QTest::newRow("length of 2^64")
+        << QByteArray("<CALL:18446744073709551616>K1ABC") << QStringList{} << 1;
+    QTest::newRow("length of 30 digits")
+        << QByteArray("<CALL:999999999999999999999999999999>K1ABC") << QStringList{} << 1;
+    QTest::newRow("value cut by the end") << QByteArray("<CALL:5>") << QStringList{} << 1;
+    QTest::newRow("UTF-8 characters past the end")
+        << QByteArray("<CALL:4>K1\xE2\x82\xAC") << QStringList{} << 1;
+    QTest::newRow("any field, end markers too")
+        << QByteArray("<CALL:5>K1ABC<NOTES:50>x<EOR:10>") << QStringList{"record call=K1ABC"} << 2;
+    QTest::newRow("a length that ends at the end is whole")
+        << QByteArray("<CALL:5>K1ABC") << QStringList{"record call=K1ABC"} << 0;
+}
+
+void TestAdifScanner::damagedFields() {
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, records);
+    QFETCH(int, damaged);
+    const Scan scan = ScanAll(std::string_view(text.constData(), text.size()));
+    QVERIFY2(scan.Fault.isEmpty(), qPrintable(scan.Fault));
+    QCOMPARE(scan.Records, records);
+    QCOMPARE(scan.Damaged, damaged);
 }
 
 void TestAdifScanner::noise_data() {

@@ -33,6 +33,10 @@ private slots:
     void asciiRunsOfEveryLength();
     void validUtf8IsNotCopied_data();
     void validUtf8IsNotCopied();
+    void detectEncoding_data();
+    void detectEncoding();
+    void validUtf8_data();
+    void validUtf8();
 };
 
 void TestTextDecoding::decode_data() {
@@ -163,6 +167,60 @@ void TestTextDecoding::validUtf8IsNotCopied() {
         QCOMPARE(static_cast<const void*>(text.data()), static_cast<const void*>(buffer));
         QCOMPARE(QByteArray(text.data(), static_cast<int>(text.size())), bytes.mid(skipped));
     }
+}
+
+void TestTextDecoding::detectEncoding_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<int>("bomSize");
+    const auto row = [](const char* name, const QByteArray& bytes, TextEncoding encoding,
+                        int bomSize) {
+        QTest::newRow(name) << bytes << static_cast<int>(encoding) << bomSize;
+    };
+    row("empty", QByteArray(), TextEncoding::Utf8, 0);
+    row("ASCII", Bytes("<EOR>"), TextEncoding::Utf8, 0);
+    row("UTF-8", Bytes("Jos\xC3\xA9"), TextEncoding::Utf8, 0);
+    row("UTF-8 BOM, then not UTF-8", Bytes("\xEF\xBB\xBFJos\xE9"), TextEncoding::Utf8, 3);
+    row("Windows-1252", Bytes("Jos\xE9"), TextEncoding::Windows1252, 0);
+    row("UTF-16 LE BOM", Bytes("\xFF\xFE<\0"), TextEncoding::Utf16LittleEndian, 2);
+    row("UTF-16 BE BOM", Bytes("\xFE\xFF\0<"), TextEncoding::Utf16BigEndian, 2);
+    row("UTF-16 LE guessed", Bytes("<\0E\0O\0R\0>\0"), TextEncoding::Utf16LittleEndian, 0);
+}
+
+void TestTextDecoding::detectEncoding() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, encoding);
+    QFETCH(int, bomSize);
+    const TextForm form =
+        DetectEncoding(std::string_view(bytes.constData(), bytes.size()), Utf16Guess::WithoutBom);
+    QCOMPARE(static_cast<int>(form.Encoding), encoding);
+    QCOMPARE(form.BomSize, static_cast<std::size_t>(bomSize));
+}
+
+void TestTextDecoding::validUtf8_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("text");
+    const QByteArray fffd = Bytes("\xEF\xBF\xBD");
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+    QTest::newRow("UTF-8 kept") << Bytes("K1W\xC3\xA9Z \xF0\x9F\x98\x80")
+                                << Bytes("K1W\xC3\xA9Z \xF0\x9F\x98\x80");
+    QTest::newRow("cut inside a character") << Bytes("K1W\xC3") << "K1W" + fffd;
+    QTest::newRow("cut inside a three-byte character") << Bytes("a\xE2\x82") << "a" + fffd + fffd;
+    QTest::newRow("Windows-1252 byte") << Bytes("Jos\xE9!") << "Jos" + fffd + "!";
+    QTest::newRow("stray continuation") << Bytes("\x80x") << fffd + "x";
+    QTest::newRow("overlong") << Bytes("\xC0\xAF") << fffd + fffd;
+    QTest::newRow("surrogate") << Bytes("\xED\xA0\x80") << fffd + fffd + fffd;
+    QTest::newRow("beyond U+10FFFF") << Bytes("\xF4\x90\x80\x80") << fffd + fffd + fffd + fffd;
+}
+
+void TestTextDecoding::validUtf8() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, text);
+    const std::string out = ValidUtf8(std::string_view(bytes.constData(), bytes.size()));
+    QCOMPARE(QByteArray(out.data(), static_cast<int>(out.size())), text);
+    std::string appended = "x";
+    AppendValidUtf8(appended, std::string_view(bytes.constData(), bytes.size()));
+    QCOMPARE(QByteArray(appended.data(), static_cast<int>(appended.size())), "x" + text);
 }
 
 QTEST_APPLESS_MAIN(TestTextDecoding)

@@ -1,0 +1,45 @@
+#include "adif/HoldsAdif.h"
+
+#include "adif/AdifSource.h"
+#include "adif/AdifTag.h"
+
+using namespace adif_tag;
+
+namespace {
+
+bool IsNameChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool IsName(std::string_view name) {
+    if (name.empty())
+        return false;
+    for (const char c : name)
+        if (!IsNameChar(c))
+            return false;
+    return true;
+}
+
+bool IsEndMarker(std::string_view name) {
+    if (name.size() != 3)
+        return false;
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+    const char a = upper(name[0]), b = upper(name[1]), c = upper(name[2]);
+    return a == 'E' && b == 'O' && (c == 'R' || c == 'H');
+}
+
+} // namespace
+
+bool HoldsAdif(std::string_view bytes) {
+    const AdifSource source(bytes);
+    const std::string_view text = source.Text();
+    for (std::size_t at = FindTagStart(text, 0); at < text.size();) {
+        const Tag tag = ReadTag(text, at, Lengths::Bytes);
+        if ((tag.Form == Shape::Length || tag.Form == Shape::NoLength) && IsEndMarker(tag.Name))
+            return true;
+        if (tag.Form == Shape::Length && IsName(tag.Name))
+            return true;
+        at = FindTagStart(text, tag.Next);
+    }
+    return false;
+}
