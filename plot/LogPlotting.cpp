@@ -2,8 +2,9 @@
 
 #include "plot/VectorRegisters.h"
 
-LogPlotting::LogPlotting(StationPlotter& stationPlotter, MapModel& mapModel, std::string_view text)
-    : plotter(stationPlotter), map(mapModel), scanner(text), size(text.size()) {
+LogPlotting::LogPlotting(StationPlotter& stationPlotter, MapModel& mapModel, std::string_view bytes)
+    : plotter(stationPlotter), map(mapModel), source(bytes),
+      scanner(source.Text(), source.Encoding()) {
     plotter.BeginLog();
 }
 
@@ -18,17 +19,20 @@ bool LogPlotting::Step(std::size_t records) {
             done = true;
     }
     plotter.AnnounceCount();
-    if (done)
+    if (done) {
+        plotter.CountDamagedFields(static_cast<int>(scanner.DamagedFields()));
         map.SetLegend(plotter.BandLegend());
+    }
     return !done;
 }
 
 double LogPlotting::Fraction() const {
+    const std::size_t size = source.Text().size();
     return size == 0 ? 1.0 : static_cast<double>(scanner.Offset()) / static_cast<double>(size);
 }
 
-void PlotLog(StationPlotter& plotter, MapModel& map, std::string_view text) {
-    LogPlotting plotting(plotter, map, text);
+void PlotLog(StationPlotter& plotter, MapModel& map, std::string_view bytes) {
+    LogPlotting plotting(plotter, map, bytes);
     while (plotting.Step(static_cast<std::size_t>(-1))) {
     }
 }

@@ -1,28 +1,32 @@
 #pragma once
 
 #include "adif/AdifScanner.h"
+#include "adif/AdifSource.h"
 #include "plot/StationPlotter.h"
 
 #include <string_view>
 
-// Scans a decoded log and draws it: what the window, the command line and the benchmarks
-// all do once the file has been read. The map's old lines and markers go first. The text
-// must outlive the object.
+// Scans a log and draws it: what the window, the command line and the benchmarks all do once
+// the file has been read. Takes the file's bytes as ReadLogFile gives them (text already
+// decoded to UTF-8 reads the same). The map's old lines and markers go first. The bytes must
+// outlive the object.
 class LogPlotting {
 public:
-    LogPlotting(StationPlotter& plotter, MapModel& map, std::string_view text);
+    LogPlotting(StationPlotter& plotter, MapModel& map, std::string_view bytes);
 
-    // Applies up to `records` more records; false once the whole log is drawn.
+    // Applies up to `records` more records; false once the whole log is drawn. The plotter's
+    // LoadSummary is complete from then on.
     bool Step(std::size_t records);
+    bool Done() const { return done; }
     double Fraction() const;
 
 private:
     StationPlotter& plotter;
     MapModel& map;
+    AdifSource source;
     AdifScanner scanner;
     AdifRecord record;
-    std::size_t size;
     bool done = false;
 };
 
-void PlotLog(StationPlotter& plotter, MapModel& map, std::string_view text);
+void PlotLog(StationPlotter& plotter, MapModel& map, std::string_view bytes);

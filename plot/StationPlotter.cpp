@@ -52,9 +52,27 @@ void StationPlotter::BeginLog() {
     homeGridSquare.clear();
     qsoCount = 0;
     stats = LoadStats{};
-    bandCounts.clear();
     announcedCount = qsoCount;
     emit qsoCountChanged(qsoCount);
+}
+
+void StationPlotter::SetStationHome(const std::string& grid) {
+    std::string square;
+    for (const char c : grid)
+        if (c != ' ')
+            square += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    stationHome = UsableLength(square);
+}
+
+void StationPlotter::UseStationHomeIfNone() {
+    if (!homeGridSquare.empty() || stationHome.empty())
+        return;
+    homeGridSquare = stationHome;
+    SetHomeLocation();
+}
+
+void StationPlotter::CountDamagedFields(int count) {
+    stats.DamagedFields += count;
 }
 
 void StationPlotter::AnnounceCount() {
@@ -84,12 +102,15 @@ void StationPlotter::ApplyRecord(const AdifRecord& record) {
     }
     if (record.HasStationCallsign)
         stationCallsign = record.StationCallsign;
-    if (record.HasCall) {
-        ++qsoCount;
-        ++stats.Records;
-        if (record.GridSquare.empty())
-            ++stats.WithoutGrid;
+    if (!record.IsContact())
+        return;
+    ++qsoCount;
+    ++stats.Records;
+    if (record.GridSquare.empty()) {
+        ++stats.WithoutGrid;
+        return;
     }
+    UseStationHomeIfNone();
     PlotQso(homeGridSquare, record.GridSquare, record.Band, record.Call);
 }
 
@@ -157,6 +178,8 @@ void StationPlotter::ClearPlots() {
     MapBatch batch(map);
     map.ClearPolylines();
     map.ClearMarkers();
+    bandCounts.clear();
+    map.SetLegend({});
 }
 
 void StationPlotter::PlotDx(const std::string& entryText) {
@@ -164,6 +187,7 @@ void StationPlotter::PlotDx(const std::string& entryText) {
     const std::size_t space = grid.find(' ');
     if (space != std::string::npos && space >= 4)
         grid.resize(4);
+    UseStationHomeIfNone();
     LatLon home{}, dx{};
     if (!HomePosition(homeGridSquare, home))
         throw std::runtime_error("There is no usable home grid square (\"" + homeGridSquare +
@@ -196,5 +220,8 @@ std::string StationPlotter::LoadSummary() const {
         text += ", " + std::to_string(stats.WithoutGrid) + " without a grid square";
     if (stats.UnusableGrid > 0)
         text += ", " + std::to_string(stats.UnusableGrid) + " with an unusable one";
+    if (stats.DamagedFields > 0)
+        text += ", " + std::to_string(stats.DamagedFields) +
+                (stats.DamagedFields == 1 ? " damaged field" : " damaged fields");
     return text;
 }

@@ -15,6 +15,7 @@ struct LoadStats {
     int Drawn = 0;
     int WithoutGrid = 0;
     int UnusableGrid = 0;
+    int DamagedFields = 0; // tags whose length reaches past the end of the file
 };
 
 // The home station, the contact count and the drawing of contacts onto the map: what the
@@ -33,19 +34,28 @@ public:
     int QsoCount() const { return qsoCount; }
     const LoadStats& Stats() const { return stats; }
 
+    // The station's own square, for logs that give no MY_GRIDSQUARE: contacts are drawn from
+    // it until the log gives one. Empty (the default) draws such logs without lines.
+    void SetStationHome(const std::string& grid);
+    const std::string& StationHome() const { return stationHome; }
+
     // Start-up state: no station, home "AA00aa", no contacts.
     void ResetStation();
     // Before a new log: the map's lines and markers, the home square, the count and the
     // statistics are emptied; the station call carries over until the log sets it.
     void BeginLog();
 
-    // One header or record of a log, in file order. The count it raises is told by
-    // AnnounceCount: a widget showing it would otherwise be laid out again for every contact.
+    // One header or record of a log, in file order. Only contacts (AdifRecord::IsContact) are
+    // counted and drawn. The count it raises is told by AnnounceCount: a widget showing it
+    // would otherwise be laid out again for every contact.
     void ApplyRecord(const AdifRecord& record);
+    // Adds to the load's count of damaged fields (the scanner's DamagedFields).
+    void CountDamagedFields(int count);
     // Emits qsoCountChanged when the count is not the one last emitted.
     void AnnounceCount();
     void PlotQso(const std::string& homeGrid, const std::string& grid, const std::string& band,
                  const std::string& call);
+    // Empties the map's lines, markers and band legend, and the band counts behind it.
     void ClearPlots();
     // Plots a black line from home to the square typed in the DX entry. Throws
     // std::runtime_error with a message for the user when either end is not a usable square.
@@ -53,7 +63,8 @@ public:
 
     // The bands of the log with their colours and counts, in band order.
     std::vector<LegendEntry> BandLegend() const;
-    // "W1AW at FN31PR: 1234 QSOs, 1200 drawn, 30 without a grid square, 4 with an unusable one"
+    // "W1AW at FN31PR: 1234 QSOs, 1200 drawn, 30 without a grid square, 4 with an unusable one,
+    // 1 damaged field"
     std::string LoadSummary() const;
 
 signals:
@@ -61,6 +72,7 @@ signals:
 
 private:
     void SetHomeLocation();
+    void UseStationHomeIfNone();
     void MarkHomeLocation();
     bool HomePosition(const std::string& homeGrid, LatLon& point);
     void Plot(const LatLon* home, const LatLon& contact, std::uint32_t color,
@@ -68,6 +80,7 @@ private:
 
     MapModel& map;
     std::string homeGridSquare;
+    std::string stationHome;
     std::string stationCallsign;
     int qsoCount = 0;
     int announcedCount = 0;

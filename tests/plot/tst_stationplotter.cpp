@@ -1,3 +1,4 @@
+#include "adif/LogText.h"
 #include "plot/LogPlotting.h"
 #include "plot/StationPlotter.h"
 
@@ -26,6 +27,7 @@ QStringList Drawn(const MapModel& map) {
 const char* const kHeader = "Test log\n<ADIF_VER:5>3.1.4 <MY_GRIDSQUARE:6>fn31pr "
                             "<STATION_CALLSIGN:4>w1aw <EOH>\n";
 const QString kHome = "41.7291547,-72.7083380";
+const QString kJO62 = "52.5000000,13.0000000";
 const QString kFN42 = "42.5000000,-71.0000000";
 
 } // namespace
@@ -43,6 +45,13 @@ private slots:
     void plotDxRejects();
     void clearPlotsKeepsTheStation();
     void legendAndSummary();
+    void summaryCountsWhatIsDrawn_data();
+    void summaryCountsWhatIsDrawn();
+    void logBytes_data();
+    void logBytes();
+    void stationHome_data();
+    void stationHome();
+    void plotDxFromStationHome();
     void countToldOncePerStep_data();
     void countToldOncePerStep();
 };
@@ -96,10 +105,13 @@ void TestStationPlotter::plotLog_data() {
                        kFN42 + " K1ABC |  | 165 km",
                        "52.5000000,13.0000000 ",
                        kFN42 + " K2ABC |  | 6049 km"};
-    QTest::newRow("contact without call")
+    QTest::newRow("contact without call: counted and drawn")
         << QString(kHeader) + "<GRIDSQUARE:4>FN42 <EOR>\n"
-        << "FN31PR" << 0
+        << "FN31PR" << 1
         << QStringList{kHome + ">" + kFN42 + " 000000 w1", homeMarker, kFN42 + "  |  | 165 km"};
+    QTest::newRow("a grid square in the header is not a contact")
+        << "<MY_GRIDSQUARE:6>FN31pr <GRIDSQUARE:4>FN42 <CALL:5>W1AW <EOH>\n"
+        << "FN31PR" << 0 << QStringList{homeMarker};
 }
 
 void TestStationPlotter::plotLog() {
@@ -199,11 +211,20 @@ void TestStationPlotter::clearPlotsKeepsTheStation() {
     StationPlotter plotter(map);
     PlotLog(plotter, map,
             std::string(kHeader) + "<CALL:5>K1ABC <BAND:3>20M <GRIDSQUARE:4>FN42 <EOR>\n");
+    QCOMPARE(map.Legend().size(), std::size_t(1));
     plotter.ClearPlots();
     QVERIFY(map.Polylines().empty());
     QVERIFY(map.Markers().empty());
+    // Nothing of the cleared contacts stays in the legend, nor in the counts behind it.
+    QVERIFY(map.Legend().empty());
+    QVERIFY(plotter.BandLegend().empty());
     QCOMPARE(plotter.QsoCount(), 1);
     QCOMPARE(QString::fromStdString(plotter.HomeGridSquare()), "FN31PR");
+    PlotLog(plotter, map,
+            std::string(kHeader) + "<CALL:5>K2ABC <BAND:3>40M <GRIDSQUARE:4>FN42 <EOR>\n");
+    QCOMPARE(map.Legend().size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(map.Legend()[0].Label), "40M");
+    QCOMPARE(map.Legend()[0].Count, 1);
 }
 
 void TestStationPlotter::legendAndSummary() {
@@ -222,6 +243,125 @@ void TestStationPlotter::legendAndSummary() {
     QCOMPARE(legend[1].Color, 0x808000u);
     QCOMPARE(QString::fromStdString(plotter.LoadSummary()),
              "W1AW at FN31PR: 5 QSOs, 3 drawn, 1 without a grid square, 1 with an unusable one");
+}
+
+void TestStationPlotter::summaryCountsWhatIsDrawn_data() {
+    QTest::addColumn<QByteArray>("log");
+    QTest::addColumn<QString>("summary");
+    const QByteArray header = kHeader;
+    const QByteArray good = "<CALL:5>K1ABC <BAND:3>20M <GRIDSQUARE:4>FN42 <EOR>\n";
+    QTest::newRow("a grid square and a malformed CALL")
+        << header + "<GRIDSQUARE:4>FN42 <CALL:-5>K2ABC <EOR>\n"
+        << "W1AW at FN31PR: 1 QSO, 1 drawn";
+    QTest::newRow("GRIDSQUARE again and again without <EOR>")
+        << header + good + good + "<CALL:5>K3ABC <BAND:3>20M " +
+               QByteArray("<GRIDSQUARE:4>FN42 ").repeated(100000)
+        << "W1AW at FN31PR: 3 QSOs, 3 drawn";
+    QTest::newRow("a band alone is a contact without a grid square")
+        << header + "<BAND:3>20M <EOR>\n<QSO_DATE:8>20240315 <EOR>\n"
+        << "W1AW at FN31PR: 1 QSO, 0 drawn, 1 without a grid square";
+    QTest::newRow("a length past the end of the file")
+        << header + good + "<CALL:99999999>K1AAA <GRIDSQUARE:4>FN42 <EOR>\n" + good
+        << "W1AW at FN31PR: 3 QSOs, 3 drawn, 1 damaged field";
+    QTest::newRow("two lengths past the end of the file")
+        << header + good + "<NOTES:50>x <CALL:8>K2"
+        << "W1AW at FN31PR: 1 QSO, 1 drawn, 2 damaged fields";
+}
+
+void TestStationPlotter::summaryCountsWhatIsDrawn() {
+    QFETCH(QByteArray, log);
+    QFETCH(QString, summary);
+    MapModel map;
+    StationPlotter plotter(map);
+    PlotLog(plotter, map, std::string_view(log.constData(), log.size()));
+    QCOMPARE(QString::fromStdString(plotter.LoadSummary()), summary);
+    QCOMPARE(plotter.QsoCount(), plotter.Stats().Records);
+    QVERIFY(plotter.Stats().Drawn <= plotter.Stats().Records);
+    QCOMPARE(static_cast<int>(map.Polylines().size()), plotter.Stats().Drawn);
+}
+
+void TestStationPlotter::logBytes_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("Windows-1252") << "windows1252_euro.adi"
+                                  << "W1AW at FN31PR: 3 QSOs, 3 drawn"
+                                  << QString::fromUtf8("K1WéZ | 20M | 165 km");
+    QTest::newRow("UTF-8, lengths in characters") << "utf8_character_lengths.adi"
+                                                  << "W1AW at FN31PR: 3 QSOs, 3 drawn"
+                                                  << "K1ABC | 20M | 165 km";
+    QTest::newRow("UTF-16") << "utf16le_bom.adi"
+                            << "W1AW at FN31PR: 2 QSOs, 2 drawn"
+                            << "K1ABC | 20M | 165 km";
+}
+
+void TestStationPlotter::logBytes() {
+    // The file's bytes as read, and the text shown in the log tab, draw the same map.
+    QFETCH(QString, file);
+    QFETCH(QString, summary);
+    QFETCH(QString, title);
+    const std::string bytes =
+        ReadLogFile((QStringLiteral(TESSERIN_SOURCE_DIR "/tests/data/") + file).toStdString());
+    MapModel map, fromText;
+    StationPlotter plotter(map), textPlotter(fromText);
+    PlotLog(plotter, map, bytes);
+    PlotLog(textPlotter, fromText, DecodeLogText(bytes));
+    QCOMPARE(QString::fromStdString(plotter.LoadSummary()), summary);
+    QVERIFY2(Drawn(map).contains(kFN42 + " " + title), qPrintable(Drawn(map).join('\n')));
+    QCOMPARE(Drawn(fromText), Drawn(map));
+}
+
+void TestStationPlotter::stationHome_data() {
+    QTest::addColumn<QString>("log");
+    QTest::addColumn<QString>("stationHome");
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QStringList>("drawn");
+    const QString contact = "<CALL:5>K1ABC <BAND:3>20M <GRIDSQUARE:4>FN42 <EOR>\n";
+    QTest::newRow("no home anywhere: no line") << contact << ""
+                                               << "" << QStringList{kFN42 + " K1ABC | 20M"};
+    QTest::newRow("the station's home for a log without one")
+        << contact << "fn31pr"
+        << "FN31PR"
+        << QStringList{kHome + ">" + kFN42 + " 808000 w1", kHome + " ",
+                       kFN42 + " K1ABC | 20M | 165 km"};
+    QTest::newRow("the log's own home wins")
+        << "<MY_GRIDSQUARE:4>JO62 <EOH>" + contact << "FN31PR"
+        << "JO62"
+        << QStringList{kJO62 + ">" + kFN42 + " 808000 w1", kJO62 + " ",
+                       kFN42 + " K1ABC | 20M | 6049 km"};
+    QTest::newRow("the log's home from where it comes")
+        << contact + "<MY_GRIDSQUARE:4>JO62 <CALL:5>K2ABC <GRIDSQUARE:4>FN42 <EOR>"
+        << "FN31PR"
+        << "JO62"
+        << QStringList{kHome + ">" + kFN42 + " 808000 w1",
+                       kJO62 + ">" + kFN42 + " 000000 w1",
+                       kHome + " ",
+                       kFN42 + " K1ABC | 20M | 165 km",
+                       kJO62 + " ",
+                       kFN42 + " K2ABC |  | 6049 km"};
+}
+
+void TestStationPlotter::stationHome() {
+    QFETCH(QString, log);
+    QFETCH(QString, stationHome);
+    QFETCH(QString, home);
+    QFETCH(QStringList, drawn);
+    MapModel map;
+    StationPlotter plotter(map);
+    plotter.SetStationHome(stationHome.toStdString());
+    PlotLog(plotter, map, log.toStdString());
+    QCOMPARE(QString::fromStdString(plotter.HomeGridSquare()), home);
+    QCOMPARE(Drawn(map), drawn);
+}
+
+void TestStationPlotter::plotDxFromStationHome() {
+    MapModel map;
+    StationPlotter plotter(map);
+    plotter.SetStationHome("FN31pr");
+    PlotLog(plotter, map, "<CALL:5>K1ABC <EOR>");
+    plotter.PlotDx("FN42  ");
+    QCOMPARE(Drawn(map),
+             (QStringList{kHome + ">" + kFN42 + " 000000 w1", kHome + " ", kFN42 + " 165 km"}));
 }
 
 void TestStationPlotter::countToldOncePerStep_data() {
@@ -243,8 +383,10 @@ void TestStationPlotter::countToldOncePerStep() {
     for (int i = 1; i <= 5; ++i)
         log += "<CALL:4>K" + std::to_string(i) + "AB <BAND:3>20M <GRIDSQUARE:4>FN42 <EOR>\n";
     LogPlotting plotting(plotter, map, log);
-    while (plotting.Step(static_cast<std::size_t>(step))) {
-    }
+    while (plotting.Step(static_cast<std::size_t>(step)))
+        QVERIFY(!plotting.Done());
+    QVERIFY(plotting.Done());
+    QCOMPARE(plotting.Fraction(), 1.0);
     QVariantList counts;
     for (const QList<QVariant>& signal : spy)
         counts << signal.at(0);
