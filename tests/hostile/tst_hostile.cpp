@@ -1,7 +1,7 @@
 // Logs that other programs' bugs, broken downloads or an attacker could hand us. Each goes the
-// way of a log the user opens: read, decoded, drawn into the map. Each must end in a message
-// that names the file or in a load whose summary counts what it drew; never a crash, and never
-// memory far beyond the file's size.
+// way of a log the user opens: read, then drawn into the map from its bytes. Each must end in a
+// message that names the file or in a load whose summary counts what it drew; never a crash,
+// and never memory far beyond the file's size.
 #include "adif/LogText.h"
 #include "map/MapModel.h"
 #include "plot/LogPlotting.h"
@@ -156,20 +156,27 @@ void TestHostile::hostileLog_data() {
     AddLongLog("100 MB call sign", Header + "<GRIDSQUARE:4>FN42 <CALL:104857600>", "K", 100 * MiB,
                "<EOR>" + GoodQso, 2, 2);
     AddLongLog("100 MB of text without a tag", Header, "K1ABC FN42 20M ", 100 * MiB, GoodQso, 1, 1);
-    // A length beyond the end takes what is there: the rest of the file is that record's call.
+    // A length beyond the end would swallow the rest of the file: the tag is skipped, and the
+    // record keeps its grid square.
     AddLog("<CALL:99999999999>",
            Header + GoodQso +
                "<CALL:99999999999>K2ABC <GRIDSQUARE:4>FN42 "
                "<EOR>\n" +
                GoodQso,
-           2, 1);
+           3, 3);
     AddLog("<CALL:> with 30 digits",
-           Header + "<CALL:999999999999999999999999999999>K2ABC <EOR>" + GoodQso, 1, 0);
+           Header + "<CALL:999999999999999999999999999999>K2ABC <EOR>" + GoodQso, 1, 1);
     AddLog("<CALL:-5>", Header + "<CALL:-5>K2ABC <EOR>\n" + GoodQso, 1, 1);
     AddLog("<CALL:>", Header + "<CALL:>K2ABC <EOR>\n" + GoodQso, 1, 1);
     AddLog("<CALL:5:> with an empty type", Header + "<CALL:5:>K2ABC <EOR>\n" + GoodQso, 2, 1);
     AddLog("a tag that never closes", Header + GoodQso + "<CALL:5 K2ABC GRIDSQUARE FN42", 1, 1);
-    AddLog("a value cut by the end of the file", Header + GoodQso + "<CALL:8>K2A", 2, 1);
+    AddLog("a value cut by the end of the file", Header + GoodQso + "<CALL:8>K2A", 1, 1);
+    AddLongLog("GRIDSQUARE a million times without <EOR>", Header + "<CALL:5>K1ABC ",
+               "<GRIDSQUARE:4>FN42 ", 19 * 1000 * 1000, {}, 1, 1);
+    AddLog("Windows-1252 euro signs before a tag in a value",
+           Header + "<CALL:5>K1ABC <GRIDSQUARE:4>FN42 <NAME:20>" + QByteArray(8, '\x80') +
+               "<CALL:4>EVIL <EOR>\n",
+           1, 1);
     AddLongLog("10,000 nested <", Header, "<", 10000, GoodQso, 1, 1);
     AddLongLog("10,000 nested < inside a tag", Header + "<CALL", "<", 10000, ":5>K2ABC" + GoodQso,
                1, 1);
@@ -220,7 +227,7 @@ void TestHostile::hostileLog() {
     const qint64 residentBefore = StatusKiB("VmRSS");
     std::string message;
     try {
-        std::string text;
+        std::string bytes;
         {
             std::unique_ptr<Meddler> meddler;
             if (make == Make::ShrinksOnRead)
@@ -233,15 +240,16 @@ void TestHostile::hostileLog() {
             if (make == Make::DeletedOnRead)
                 meddler = std::make_unique<Meddler>(
                     file, [](const std::string& p) { ::unlink(p.c_str()); });
-            text = DecodeLogText(ReadLogFile(file));
+            bytes = ReadLogFile(file);
         }
-        PlotLog(plotter, map, text);
+        PlotLog(plotter, map, bytes);
     } catch (const std::runtime_error& error) {
         message = error.what();
     }
     const qint64 growthMiB = (StatusKiB("VmHWM") - residentBefore) / 1024;
 
-    // Room for the bytes, their decoded copy and the drawing, however the file is made.
+    // Room for the bytes, a UTF-16 log's converted copy and the drawing, however the file is
+    // made.
     const qint64 fileMiB = (head.size() + fillBytes + tail.size()) / MiB;
     QVERIFY2(growthMiB < 256 + 12 * fileMiB,
              qPrintable(QString("%1 MiB more for a %2 MiB file").arg(growthMiB).arg(fileMiB)));
@@ -265,6 +273,8 @@ void TestHostile::hostileLog() {
         QVERIFY2(summary.contains("without a grid square") ||
                      summary.contains("with an unusable one"),
                  qPrintable(summary));
+    QVERIFY2(stats.Drawn <= stats.Records, qPrintable(summary));
+    QVERIFY2((stats.DamagedFields > 0) == summary.contains("damaged field"), qPrintable(summary));
     QVERIFY(map.Markers().size() >= std::size_t(stats.Drawn));
     if (make == Make::ShrinksOnRead || make == Make::DeletedOnRead)
         // What was read is intact: only the record at the cut can lack its square.
