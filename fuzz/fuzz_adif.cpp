@@ -1,7 +1,10 @@
-// A whole log file: decoding, the scanner, and the drawing of every record into the map model,
-// as the program does after reading a file.
+// A whole log file: the check for ADIF, the scanner on the file's bytes, the text for the log
+// tab, and the drawing of every record into the map model, as the program does after reading
+// a file.
 #include "FuzzCheck.h"
 #include "adif/AdifScanner.h"
+#include "adif/AdifSource.h"
+#include "adif/HoldsAdif.h"
 #include "adif/LogText.h"
 #include "map/MapModel.h"
 #include "plot/LogPlotting.h"
@@ -52,8 +55,8 @@ bool IsUtf8(std::string_view text) {
 }
 
 // Every record moves the scanner on, and the scan ends at the end of the text.
-std::size_t ScanAll(std::string_view text) {
-    AdifScanner scanner(text);
+std::size_t ScanAll(std::string_view text, AdifEncoding encoding) {
+    AdifScanner scanner(text, encoding);
     AdifRecord record;
     std::size_t records = 0, offset = 0;
     while (scanner.Next(record)) {
@@ -71,21 +74,33 @@ std::size_t ScanAll(std::string_view text) {
     return records;
 }
 
+void CheckValues(std::string_view text, AdifEncoding encoding) {
+    AdifScanner scanner(text, encoding);
+    AdifRecord record;
+    while (scanner.Next(record))
+        for (const std::string* value : {&record.MyGridSquare, &record.StationCallsign,
+                                         &record.Call, &record.GridSquare, &record.Band})
+            if (!IsUtf8(*value))
+                Fail("a value is not UTF-8");
+}
+
 bool OnTheGlobe(double lat, double lon) {
     return std::abs(lat) <= 90 && std::abs(lon) <= 180; // false for NaN
 }
 
 void CheckMap(const MapModel& map, const LoadStats& stats, std::size_t records) {
     if (stats.Records < 0 || static_cast<std::size_t>(stats.Records) > records ||
-        static_cast<std::size_t>(stats.Drawn) + static_cast<std::size_t>(stats.UnusableGrid) >
-            records)
-        Fail("the statistics count more than the " + std::to_string(records) + " records");
+        stats.Drawn + stats.UnusableGrid + stats.WithoutGrid != stats.Records)
+        Fail("the statistics do not add up over the " + std::to_string(records) + " records");
     if (map.Markers().size() < static_cast<std::size_t>(stats.Drawn) ||
         map.Polylines().size() > static_cast<std::size_t>(stats.Drawn))
         Fail("the map does not hold what was drawn");
-    for (const MapMarker& marker : map.Markers())
+    for (const MapMarker& marker : map.Markers()) {
         if (!OnTheGlobe(marker.Latitude, marker.Longitude))
             Fail("a marker off the globe: " + marker.Title);
+        if (!IsUtf8(marker.Title))
+            Fail("a title is not UTF-8");
+    }
     for (const MapPolyline& line : map.Polylines())
         for (const LatLon& point : map.PolylinePoints(line))
             if (!OnTheGlobe(point.Lat, point.Lon))
@@ -95,24 +110,30 @@ void CheckMap(const MapModel& map, const LoadStats& stats, std::size_t records) 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string bytes(reinterpret_cast<const char*>(data), size);
-    // The scanner must also survive bytes that never went through the decoder.
-    ScanAll(bytes);
-    const std::string text = DecodeLogText(std::move(bytes));
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    // The scanner must also survive bytes that never went through the encoding's detection.
+    ScanAll(bytes, AdifEncoding::Utf8);
+    ScanAll(bytes, AdifEncoding::Windows1252);
+    const AdifSource source(bytes);
+    const std::size_t records = ScanAll(source.Text(), source.Encoding());
+    CheckValues(source.Text(), source.Encoding());
+    if (records > 0 && !HoldsAdif(bytes))
+        Fail("records in a file that holds no ADIF");
+    const std::string text = DecodeLogText(bytes);
     if (!IsUtf8(text))
         Fail("the decoded text is not UTF-8");
-    const std::size_t records = ScanAll(text);
+    ScanAll(text, AdifEncoding::Utf8);
 
     MapModel map;
     StationPlotter plotter(map);
-    PlotLog(plotter, map, text);
+    PlotLog(plotter, map, bytes);
     CheckMap(map, plotter.Stats(), records);
     plotter.LoadSummary();
 
     // Drawn a record at a time, as the window does while it shows progress: the same result.
     MapModel stepped;
     StationPlotter stepPlotter(stepped);
-    LogPlotting plotting(stepPlotter, stepped, text);
+    LogPlotting plotting(stepPlotter, stepped, bytes);
     double fraction = 0;
     while (plotting.Step(1)) {
         if (plotting.Fraction() < fraction || plotting.Fraction() > 1)
