@@ -1,6 +1,8 @@
 #include "ui/Main.h"
 #include "app/ChromiumFlags.h"
+#include "app/StrayFiles.h"
 #include "export/CommandLineExport.h"
+#include "text/PrintableText.h"
 #include "ui/HandlerGuard.h"
 
 #include <QApplication>
@@ -9,10 +11,21 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
+
+namespace {
+
+// Messages quote file names and arguments as given; escaped, each stays on its one line.
+void PrintError(const std::string& message) {
+    std::fprintf(stderr, "plot-tesserin: %s\n", PrintableText(message).c_str());
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     PrepareWindowlessRun(argc, argv);
     PrepareChromiumFlags();
+    PreventStrayFiles();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Plot Tesserin"));
@@ -27,6 +40,11 @@ int main(int argc, char* argv[]) {
                                      QStringLiteral("An ADIF log to load (or to export)."),
                                      QStringLiteral("[LOG]"));
         AddExportOptions(parser);
+        // Qt would print an unknown option as typed.
+        if (!parser.parse(QCoreApplication::arguments())) {
+            PrintError(parser.errorText().toStdString());
+            return 1;
+        }
         parser.process(app);
         if (ExportRequested(parser))
             return RunCommandLineExport(parser);
@@ -40,9 +58,9 @@ int main(int argc, char* argv[]) {
         }
         return app.exec();
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "plot-tesserin: %s\n", error.what());
+        PrintError(error.what());
         QMessageBox::critical(nullptr, QStringLiteral("Plot Tesserin"),
-                              QString::fromUtf8(error.what()));
+                              QString::fromStdString(PrintableText(error.what())));
         return 1;
     }
 }
