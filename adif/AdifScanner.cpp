@@ -79,13 +79,13 @@ void Store(AdifRecord& record, int field, std::string_view value, AdifEncoding e
         value.remove_suffix(1);
     std::string& target = record.*FieldValues[field];
     target.assign(value.data(), value.size());
-    bool ascii = true;
+    unsigned char bits = 0;
     for (char& c : target) {
-        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        bits |= static_cast<unsigned char>(c);
         c = Upper(c);
     }
     // Mostly ASCII, which reads the same in either encoding.
-    if (!ascii) {
+    if (bits & 0x80) {
         target.clear();
         if (encoding == AdifEncoding::Windows1252)
             AppendWindows1252(target, value);

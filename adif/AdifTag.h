@@ -17,6 +17,9 @@
 
 namespace adif_tag {
 
+// The scanner's loop is faster with the whole of a tag's reading inside it.
+#define ADIF_TAG_INLINE inline __attribute__((always_inline))
+
 // What a length counts. ADIF counts bytes; some loggers count a UTF-8 value's characters.
 enum class Lengths { Bytes, BytesOrUtf8Characters };
 
@@ -89,15 +92,15 @@ inline std::size_t Utf8CharactersEnd(std::string_view text, std::size_t begin, s
 }
 
 // Whether a value may end at i: at the end of the text, before a tag or before a blank.
-inline bool MayEndValue(std::string_view text, std::size_t i) {
+ADIF_TAG_INLINE bool MayEndValue(std::string_view text, std::size_t i) {
     return i == text.size() || text[i] == '<' || IsBlank(text[i]);
 }
 
 // Where a value of `length` that starts at `begin` ends, or PastTheEnd. Counted in characters
 // when the bytes end inside a UTF-8 character, or where no value may end while the characters
 // end where one may; otherwise in bytes.
-inline std::size_t ValueEnd(std::string_view text, std::size_t begin, std::size_t length,
-                            Lengths lengths) {
+ADIF_TAG_INLINE std::size_t ValueEnd(std::string_view text, std::size_t begin, std::size_t length,
+                                     Lengths lengths) {
     if (length > text.size() - begin)
         return PastTheEnd;
     const std::size_t end = begin + length;
@@ -129,14 +132,14 @@ struct Tag {
 // that broke it, never past a '<'; one whose length reaches past the end of the text goes on
 // after its '>'. Every byte is looked at a bounded number of times, so a scan stays linear
 // whatever the text holds.
-inline Tag ReadTag(std::string_view text, std::size_t at, Lengths lengths) {
+ADIF_TAG_INLINE Tag ReadTag(std::string_view text, std::size_t at, Lengths lengths) {
     const std::size_t size = text.size();
     std::size_t i = FindNameEnd(text, at + 1);
     Tag tag;
     tag.Next = i;
     if (i == size || text[i] == '<')
         return tag;
-    tag.Name = text.substr(at + 1, i - at - 1);
+    tag.Name = std::string_view(text.data() + at + 1, i - at - 1);
     if (text[i] == '>') {
         tag.Form = Shape::NoLength;
         tag.Next = i + 1;
@@ -168,7 +171,7 @@ inline Tag ReadTag(std::string_view text, std::size_t at, Lengths lengths) {
         return tag;
     }
     tag.Form = Shape::Length;
-    tag.Value = text.substr(valueBegin, valueEnd - valueBegin);
+    tag.Value = std::string_view(text.data() + valueBegin, valueEnd - valueBegin);
     tag.Next = valueEnd;
     return tag;
 }

@@ -1,10 +1,11 @@
-// adifscan: reads, decodes and scans an ADIF log, and prints how many records it holds and
-// its own peak memory in MB. Plain C++ on the core library alone, so that bench_scan can set
+// adifscan: reads and scans an ADIF log, as a load does, and prints how many records it holds
+// and its own peak memory in MB. Plain C++ on the core library alone, so that bench_scan can set
 // the scanner's whole process against `wc -l` reading the same file.
 //
 //   adifscan LOG
 
 #include "adif/AdifScanner.h"
+#include "adif/AdifSource.h"
 #include "adif/LogText.h"
 #include "bench/Figures.h"
 
@@ -17,8 +18,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        const std::string text = DecodeLogText(ReadLogFile(argv[1]));
-        AdifScanner scanner(text);
+        const std::string bytes = ReadLogFile(argv[1]);
+        const AdifSource source(bytes);
+        AdifScanner scanner(source.Text(), source.Encoding());
         AdifRecord record;
         long long records = 0;
         while (scanner.Next(record))

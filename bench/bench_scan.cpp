@@ -2,13 +2,15 @@
 //
 //   bench_scan LOG...
 //
-// In memory: reading and decoding, the scanner alone, the scanner with plotting into the map
-// model (the figure the load's speed goal names), and building the page's message from that
-// model. Whole processes: adifscan (beside this program) reading, decoding and scanning the
-// file against `wc -l` reading the same bytes once, which is as fast as any reader can be;
-// and this program reading and plotting the file into a model, with its peak memory.
+// In memory: reading and decoding the file for the log tab, the scanner alone on the file's
+// bytes, the scanner with plotting into the map model (the figure the load's speed goal names),
+// and building the page's message from that model. Whole processes: adifscan (beside this
+// program) reading and scanning the file against `wc -l` reading the same bytes once, which is
+// as fast as any reader can be; and this program reading and plotting the file into a model,
+// with its peak memory.
 
 #include "adif/AdifScanner.h"
+#include "adif/AdifSource.h"
 #include "adif/LogText.h"
 #include "bench/Figures.h"
 #include "map/MapMessage.h"
@@ -52,8 +54,9 @@ double Time(const std::function<void()>& run) {
     return watch.Milliseconds();
 }
 
-std::size_t ScanOnly(const std::string& text) {
-    AdifScanner scanner(text);
+std::size_t ScanOnly(const std::string& bytes) {
+    const AdifSource source(bytes);
+    AdifScanner scanner(source.Text(), source.Encoding());
     AdifRecord record;
     std::size_t records = 0;
     while (scanner.Next(record))
@@ -108,10 +111,10 @@ ProcessRun TimeProcess(const std::vector<std::string>& args) {
 // the system's figure for a child counts the parent's memory too, which the child holds until
 // it starts the program.
 int RunPlotChild(const std::string& path) {
-    const std::string text = DecodeLogText(ReadLogFile(path));
+    const std::string bytes = ReadLogFile(path);
     MapModel map;
     StationPlotter plotter(map);
-    PlotLog(plotter, map, text);
+    PlotLog(plotter, map, bytes);
     std::printf("%f\n", PeakMemoryMb());
     return 0;
 }
@@ -121,14 +124,16 @@ void Measure(const std::string& self, const std::string& adifscan, const std::st
     PrintNote("log", path);
     PrintFigure("file_mb", mb, "MB");
 
-    std::string text;
-    PrintFigure("read_decode_ms", BestMilliseconds([&] {
-                    return Time([&] { text = DecodeLogText(ReadLogFile(path)); });
-                }),
+    PrintFigure("read_decode_ms",
+                BestMilliseconds([&] { return Time([&] { DecodeLogText(ReadLogFile(path)); }); }),
                 "ms");
 
+    // What a load scans and plots: the file's bytes as read.
+    std::string bytes = ReadLogFile(path);
+
     std::size_t records = 0;
-    const double scanMs = BestMilliseconds([&] { return Time([&] { records = ScanOnly(text); }); });
+    const double scanMs =
+        BestMilliseconds([&] { return Time([&] { records = ScanOnly(bytes); }); });
     PrintFigure("records", static_cast<double>(records), "");
     PrintFigure("scan_ms", scanMs, "ms");
     PrintFigure("scan_mbps", mb / (scanMs / 1000), "MB/s");
@@ -137,7 +142,7 @@ void Measure(const std::string& self, const std::string& adifscan, const std::st
     const double plotMs = BestMilliseconds([&] {
         MapModel map;
         StationPlotter plotter(map);
-        return Time([&] { PlotLog(plotter, map, text); });
+        return Time([&] { PlotLog(plotter, map, bytes); });
     });
     PrintFigure("scan_plot_ms", plotMs, "ms");
     PrintFigure("scan_plot_mbps", mb / (plotMs / 1000), "MB/s");
@@ -145,7 +150,7 @@ void Measure(const std::string& self, const std::string& adifscan, const std::st
     {
         MapModel map;
         StationPlotter plotter(map);
-        PlotLog(plotter, map, text);
+        PlotLog(plotter, map, bytes);
         PrintFigure("contacts", plotter.QsoCount(), "");
         PrintFigure("lines", static_cast<double>(map.Polylines().size()), "");
         PrintFigure("markers", static_cast<double>(map.Markers().size()), "");
@@ -156,8 +161,8 @@ void Measure(const std::string& self, const std::string& adifscan, const std::st
                     "ms");
         PrintFigure("message_mb", static_cast<double>(message.size()) / kBytesPerMb, "MB");
     }
-    text.clear();
-    text.shrink_to_fit();
+    bytes.clear();
+    bytes.shrink_to_fit();
 
     const ProcessRun scan = TimeProcess({adifscan, path});
     const ProcessRun plot = TimeProcess({self, "--plot-child", path});
