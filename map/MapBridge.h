@@ -20,6 +20,7 @@ signals:
     void mouseMoveReported(double lat, double lon);
     void dblClickReported(double lat, double lon);
     void drawnReported(int lines, int markers);
+    void drawFailureReported(const QString& text);
     void noticeReported(const QString& text);
 
 public slots:
@@ -31,5 +32,6 @@ public slots:
     void mouseMove(double lat, double lon) { emit mouseMoveReported(lat, lon); }
     void dblClick(double lat, double lon) { emit dblClickReported(lat, lon); }
     void drawn(int lines, int markers) { emit drawnReported(lines, markers); }
+    void drawFailed(const QString& text) { emit drawFailureReported(text); }
     void notice(const QString& text) { emit noticeReported(text); }
 };

@@ -261,7 +261,8 @@ std::string FromChanges(const MapModel& model, const std::vector<MapChange>& cha
     return std::move(w.text);
 }
 
-std::string Replay(const MapModel& model, const std::string& serviceName) {
+std::string Replay(const MapModel& model, const std::string& serviceName,
+                   const std::string& keyFilePath) {
     ClearUpperVectorRegisters();
     JsonWriter w;
     OpList ops(w);
@@ -270,6 +271,8 @@ std::string Replay(const MapModel& model, const std::string& serviceName) {
         w.String(serviceName);
         w.Raw(",\"key\":");
         w.String(model.APIKey().toStdString());
+        w.Raw(",\"keyFile\":");
+        w.String(keyFilePath);
         w.Raw(",\"defaultLat\":");
         w.Number(model.DefaultLatitude());
         w.Raw(",\"defaultLon\":");
@@ -291,6 +294,10 @@ std::string Replay(const MapModel& model, const std::string& serviceName) {
         ops.Add([&] { WriteGetZoom(w, id); });
     ops.Close();
     return std::move(w.text);
+}
+
+std::string ExportMode(bool on) {
+    return on ? R"([{"op":"exportMode","on":true}])" : R"([{"op":"exportMode","on":false}])";
 }
 
 } // namespace MapMessage

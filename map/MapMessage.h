@@ -19,7 +19,13 @@ namespace MapMessage {
 std::string FromChanges(const MapModel& model, const std::vector<MapChange>& changes);
 
 // Everything in the model, for a freshly loaded page: init, elements, legend, view, and one
-// request for the zoom requests still waiting for an answer.
-std::string Replay(const MapModel& model, const std::string& serviceName);
+// request for the zoom requests still waiting for an answer. `keyFilePath` is where the user
+// puts keys, for the page to name when a service has none.
+std::string Replay(const MapModel& model, const std::string& serviceName,
+                   const std::string& keyFilePath = {});
+
+// Hides or shows again the page's controls and notices, which have no place in a picture of
+// the map.
+std::string ExportMode(bool on);
 
 } // namespace MapMessage

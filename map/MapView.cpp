@@ -4,12 +4,16 @@
 #include "map/MapMessage.h"
 #include "map/MapPage.h"
 #include "map/RequestPolicy.h"
+#include "services/KeyFilePath.h"
 
+#include <QChildEvent>
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+
+#include <exception>
 
 MapView::MapView(MapModel* mapModel, QWidget* parent)
     : QWidget(parent), model(mapModel),
@@ -33,6 +37,7 @@ MapView::MapView(MapModel* mapModel, QWidget* parent)
 
     channel->registerObject(QStringLiteral("bridge"), bridge);
     page->setWebChannel(channel);
+    KeepDropsFromTheBrowser(view);
     view->setPage(page);
     view->setContextMenuPolicy(Qt::NoContextMenu);
 
@@ -53,10 +58,11 @@ MapView::MapView(MapModel* mapModel, QWidget* parent)
         drawnAfterLastSend = true;
         emit drawn(lines, markers);
     });
-    connect(bridge, &MapBridge::noticeReported, this, [this](const QString& text) {
-        notice = text;
-        emit noticeChanged(text);
+    connect(bridge, &MapBridge::drawFailureReported, this, [this](const QString& text) {
+        emit failed(tr("The map could not be drawn: %1").arg(text));
     });
+    connect(bridge, &MapBridge::noticeReported, this,
+            [this](const QString& text) { notice = text; });
     connect(page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus, int) {
                 // Queued: the page must not be reloaded from inside its own crash report.
@@ -80,7 +86,6 @@ bool MapView::IsDrawn() const {
 
 void MapView::Reload() {
     pageReady = false;
-    emit pageReadyChanged(false);
     policy->SetService(model->Service());
     model->TakeChanges();
     page->load(MapPage::HomeUrl());
@@ -97,18 +102,75 @@ void MapView::Flush() {
     flushScheduled = false;
     if (model->UpdateDepth() > 0)
         return; // the batch's end asks again
-    const std::vector<MapChange> changes = model->TakeChanges();
-    if (!pageReady || changes.empty())
-        return; // a page that is not ready gets the whole model when it is
-    Send(MapMessage::FromChanges(*model, changes));
+    Guarded("updated", [this] {
+        const std::vector<MapChange> changes = model->TakeChanges();
+        if (!pageReady || changes.empty())
+            return; // a page that is not ready gets the whole model when it is
+        Send(MapMessage::FromChanges(*model, changes));
+    });
 }
 
 void MapView::OnPageReady() {
-    model->TakeChanges();
-    const std::string serviceName = catalogue.GetServiceName(model->Service());
-    pageReady = true;
-    Send(MapMessage::Replay(*model, serviceName));
-    emit pageReadyChanged(true);
+    Guarded("shown", [this] {
+        model->TakeChanges();
+        const std::string serviceName = catalogue.GetServiceName(model->Service());
+        pageReady = true;
+        Send(MapMessage::Replay(*model, serviceName, UserKeyFilePath()));
+        if (exportMode)
+            Send(MapMessage::ExportMode(true));
+    });
+}
+
+void MapView::SetExportMode(bool on) {
+    if (on == exportMode)
+        return;
+    exportMode = on;
+    if (pageReady)
+        Send(MapMessage::ExportMode(on));
+}
+
+// These run from the event loop, which must never see an exception.
+template <typename Step> void MapView::Guarded(const char* what, Step step) {
+    try {
+        step();
+    } catch (const std::exception& error) {
+        emit failed(tr("The map could not be %1: %2")
+                        .arg(QLatin1String(what), QString::fromUtf8(error.what())));
+    } catch (...) {
+        emit failed(tr("The map could not be %1.").arg(QLatin1String(what)));
+    }
+}
+
+// A widget that takes no drops passes them to its parent, up to the window: the browser's own
+// drop handling (which crashes on a file dropped from outside) is never reached.
+void MapView::KeepDropsFromTheBrowser(QObject* object) {
+    if (!object->isWidgetType())
+        return;
+    static_cast<QWidget*>(object)->setAcceptDrops(false);
+    object->installEventFilter(this);
+    for (QObject* child : object->children())
+        KeepDropsFromTheBrowser(child);
+}
+
+bool MapView::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+    case QEvent::ChildPolished:
+        // The browser makes its render widget when it needs one, and sets it up after adding it.
+        KeepDropsFromTheBrowser(static_cast<QChildEvent*>(event)->child());
+        break;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::DragLeave:
+        // Only a widget that took drops again gets here: refuse this drag, pass the next one.
+        static_cast<QWidget*>(watched)->setAcceptDrops(false);
+        event->ignore();
+        return true;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MapView::Send(const std::string& message) {

@@ -33,19 +33,31 @@ public:
     // Loads the page anew and replays the model into it.
     void Reload();
 
+    // Leaves the page's controls, notices and tooltip out, for a picture of the map. The page
+    // reports drawn once it shows the change.
+    void SetExportMode(bool on);
+    bool ExportMode() const { return exportMode; }
+
 signals:
-    void pageReadyChanged(bool ready);
     // The page has painted every element it was sent so far.
     void drawn(int lines, int markers);
-    void noticeChanged(const QString& text);
+    // Something the page was sent could not be shown, or could not be sent: the map is not what
+    // the model holds. The text says what went wrong, in a sentence.
+    void failed(const QString& message);
     // A message went to the page (its size in bytes): one per turn of the event loop at most.
     void messageSent(qsizetype bytes);
+
+protected:
+    // Keeps drags and drops away from the browser: they go to the window as if it were not there.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ScheduleFlush();
     void Flush();
     void OnPageReady();
+    template <typename Step> void Guarded(const char* what, Step step);
     void Send(const std::string& message);
+    void KeepDropsFromTheBrowser(QObject* widget);
 
     MapModel* model;
     QWebEngineProfile* profile;
@@ -61,4 +73,5 @@ private:
     int drawnLines = 0;
     int drawnMarkers = 0;
     bool drawnAfterLastSend = false;
+    bool exportMode = false;
 };

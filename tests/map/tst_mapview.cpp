@@ -2,9 +2,12 @@
 #include "map/MapView.h"
 #include "map/RequestPolicy.h"
 #include "plot/LogPlotting.h"
+#include "services/KeyFilePath.h"
 
 #include <QApplication>
+#include <QMimeData>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QWebEngineView>
 #include <QtTest>
 
@@ -40,6 +43,44 @@ void AddContacts(MapModel& model, int count) {
     model.EndUpdate();
 }
 
+// A window that takes dropped files, as the program's main window does.
+class DropTarget : public QWidget {
+public:
+    QList<QUrl> Dropped;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override {
+        if (event->mimeData()->hasUrls())
+            event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* event) override {
+        Dropped = event->mimeData()->urls();
+        event->acceptProposedAction();
+    }
+};
+
+// Whether the page shows `selector`: present, and laid out.
+bool Shows(MapView& view, const QString& selector) {
+    return RunScript(view, QString("[...document.querySelectorAll('%1')]"
+                                   ".some((e) => e.getClientRects().length > 0)")
+                               .arg(selector))
+        .toBool();
+}
+
+// Moves the pointer over `at` in the page until the marker's tooltip is up.
+bool HoverUntilTooltip(MapView& view, QPoint at) {
+    QWidget* target = view.WebView()->focusProxy();
+    int step = 0;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < kPageTimeout) {
+        QTest::mouseMove(target, at + QPoint(++step % 2, 0));
+        if (Shows(view, ".tooltip"))
+            return true;
+    }
+    return false;
+}
+
 bool WaitDrawn(MapView& view) {
     QElapsedTimer timer;
     timer.start();
@@ -67,6 +108,14 @@ private slots:
     void hostileLogRunsNothingAndCallsNoOne();
     void keyReachesOnlyItsService();
     void recoversAfterTheRenderProcessDies();
+    void dropOnTheMapGoesToTheWindow_data();
+    void dropOnTheMapGoesToTheWindow();
+    void drawingFailureIsReported();
+    void tooltipGoesWithWhatItNamed_data();
+    void tooltipGoesWithWhatItNamed();
+    void exportModeLeavesOutTheControls_data();
+    void exportModeLeavesOutTheControls();
+    void missingKeyNoticeNamesTheKeyFile();
 
 private:
     // The rows for tests that must hold on both map engines.
@@ -269,6 +318,131 @@ void TestMapView::recoversAfterTheRenderProcessDies() {
     QVERIFY(WaitDrawn(*view));
     QCOMPARE(view->DrawnLines(), 200);
     QCOMPARE(view->DrawnMarkers(), 200);
+}
+
+void TestMapView::dropOnTheMapGoesToTheWindow_data() {
+    QTest::addColumn<bool>("windowTakesDrops");
+    QTest::newRow("window takes drops") << true;
+    QTest::newRow("nothing takes drops") << false;
+}
+
+void TestMapView::dropOnTheMapGoesToTheWindow() {
+    QFETCH(bool, windowTakesDrops);
+    MapModel shown;
+    DropTarget window;
+    window.setAcceptDrops(windowTakesDrops);
+    window.resize(600, 400);
+    auto* layout = new QVBoxLayout(&window);
+    auto* map = new MapView(&shown, &window);
+    layout->addWidget(map);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(WaitDrawn(*map));
+    QWidget* target = map->WebView()->focusProxy();
+    QVERIFY(target);
+
+    QMimeData data;
+    const QList<QUrl> urls = {QUrl::fromLocalFile("/tmp/log.adi")};
+    data.setUrls(urls);
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    QCOMPARE(enter.isAccepted(), windowTakesDrops);
+    QDragMoveEvent move(at + QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    move.setAccepted(enter.isAccepted());
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(at + QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &drop);
+    QCOMPARE(drop.isAccepted(), windowTakesDrops);
+    QCOMPARE(window.Dropped, windowTakesDrops ? urls : QList<QUrl>());
+    // The map is still there.
+    AddContacts(shown, 5);
+    QVERIFY(WaitDrawn(*map));
+}
+
+void TestMapView::drawingFailureIsReported() {
+    QVERIFY(WaitDrawn(*view));
+    QSignalSpy failed(view, &MapView::failed);
+    QSignalSpy drawn(view, &MapView::drawn);
+    RunScript(*view, "CanvasRenderingContext2D.prototype.putImageData = () => {"
+                     " throw new Error('the canvas is gone'); }; true");
+    AddContacts(*model, 3);
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, kPageTimeout);
+    const QString message = failed[0][0].toString();
+    QVERIFY2(message.startsWith("The map could not be drawn") &&
+                 message.contains("the canvas is gone"),
+             qPrintable(message));
+    QCOMPARE(drawn.count(), 0);
+    QVERIFY(!view->IsDrawn());
+}
+
+void TestMapView::tooltipGoesWithWhatItNamed_data() {
+    QTest::addColumn<bool>("clear");
+    QTest::newRow("the map moves") << false;
+    QTest::newRow("Clear Plots") << true;
+}
+
+void TestMapView::tooltipGoesWithWhatItNamed() {
+    QFETCH(bool, clear);
+    model->SetCenterCoordinate(20, 30);
+    model->SetZoomLevel(4);
+    model->AddMarker(20, 30, "K1ABC | 20M | 1 km");
+    QVERIFY(WaitDrawn(*view));
+    QVERIFY(HoverUntilTooltip(*view, view->WebView()->focusProxy()->rect().center()));
+    if (clear) {
+        model->BeginUpdate();
+        model->ClearPolylines();
+        model->ClearMarkers();
+        model->EndUpdate();
+    } else {
+        model->SetCenterCoordinate(-20, -60);
+    }
+    QVERIFY(WaitDrawn(*view));
+    QTRY_VERIFY_WITH_TIMEOUT(!Shows(*view, ".tooltip"), kPageTimeout);
+}
+
+void TestMapView::exportModeLeavesOutTheControls_data() {
+    QTest::addColumn<int>("service");
+    QTest::addColumn<QString>("controls");
+    QTest::newRow("OpenLayers") << int(MapService::OpenLayers) << ".ol-zoom, .legend-toggle";
+    QTest::newRow("Bing without a key")
+        << int(MapService::BingMaps) << ".leaflet-control-zoom, .legend-toggle, .notice";
+}
+
+void TestMapView::exportModeLeavesOutTheControls() {
+    QFETCH(int, service);
+    QFETCH(QString, controls);
+    model->SetService(static_cast<MapService>(service));
+    model->SetLegend({{"20M", 0x808000, 1}});
+    QVERIFY(WaitDrawn(*view));
+    for (const QString& control : controls.split(", "))
+        QTRY_VERIFY2_WITH_TIMEOUT(Shows(*view, control), qPrintable(control), kPageTimeout);
+
+    view->SetExportMode(true);
+    QVERIFY(WaitDrawn(*view));
+    for (const QString& control : controls.split(", "))
+        QVERIFY2(!Shows(*view, control), qPrintable(control));
+    QVERIFY(Shows(*view, ".legend-list"));
+
+    // A page that starts afresh starts in the same mode.
+    view->Reload();
+    QVERIFY(WaitDrawn(*view));
+    QVERIFY(!Shows(*view, ".legend-toggle"));
+
+    view->SetExportMode(false);
+    QVERIFY(WaitDrawn(*view));
+    for (const QString& control : controls.split(", "))
+        QVERIFY2(Shows(*view, control), qPrintable(control));
+}
+
+void TestMapView::missingKeyNoticeNamesTheKeyFile() {
+    model->SetService(MapService::TomTom);
+    QVERIFY(WaitDrawn(*view));
+    const QString path = QString::fromStdString(UserKeyFilePath());
+    QVERIFY(!path.isEmpty());
+    QTRY_VERIFY2_WITH_TIMEOUT(view->Notice().contains(path), qPrintable(view->Notice()),
+                              kPageTimeout);
+    QVERIFY(view->Notice().startsWith("TomTom needs an API key"));
 }
 
 int main(int argc, char* argv[]) {

@@ -53,6 +53,16 @@ test('the far end of a line is moved to the short way across the 180° meridian'
     close(nearestLongitude(10, 20), 20);
     close(nearestLongitude(-90, 90), 90); // exactly half the world: left as it is
     close(nearestLongitude(0, 359), -1);
+    close(nearestLongitude(0, 540), 180);
+    close(nearestLongitude(0, -540), -180);
+    close(nearestLongitude(10, 1e30 + 10), nearestLongitude(10, 1e30 + 10)); // far out, yet at once
+});
+
+test('a longitude that is not finite gives no number, at once', () => {
+    for (const [from, lon] of [[0, Infinity], [0, -Infinity], [Infinity, 0], [0, NaN], [-Infinity, Infinity]]) {
+        assert.ok(Number.isNaN(nearestLongitude(from, lon)), `${from} ${lon}`);
+        assert.ok(Number.isNaN(wrapLongitude(lon)) || Number.isFinite(lon));
+    }
 });
 
 test('a box whose east is west of its west is fitted the short way', () => {

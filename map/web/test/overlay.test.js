@@ -134,6 +134,34 @@ test('dropping repeated lines leaves the same picture as drawing them all in ord
     }
 });
 
+test('a line to an infinite longitude is left out and the rest still drawn', () => {
+    const store = new ElementStore();
+    store.addLines({ coords: new Float32Array([10, 20, 30, Infinity, 10, 20, 30, 40, 0, -Infinity, 5, 5]), palette: [['#ff0000', 1]] });
+    assert.equal(store.lineCount, 3);
+    assert.equal(store.segmentCount, 1);
+    const counts = new OverlayRenderer().render(store, viewAt(20, 30, 3, 400, 300), target(400, 300));
+    assert.equal(counts.lines, 1);
+});
+
+test('after a big log, a small one gives the scratch space back', () => {
+    const store = new ElementStore();
+    const coords = new Float32Array(4 * 200000);
+    for (let i = 0; i < 200000; i++) coords.set([50, 8, -60 + (i % 120), -170 + (i % 340) + i / 1e5], i * 4);
+    store.addLines({ coords, palette: [['#ff0000', 1]] });
+    store.addMarkers({ coords: coords.subarray(0, 2 * 200000), titles: [] });
+    const renderer = new OverlayRenderer();
+    const view = viewAt(0, 0, 5, 1600, 1000);
+    renderer.render(store, view, target(1600, 1000));
+    const scratch = () => renderer._kept.length + renderer._keptMarkers.length + renderer._seen._keys.length;
+    const big = scratch();
+    store.clearLines();
+    store.clearMarkers();
+    store.addLines({ coords: [50, 8, 40, 0], palette: [['#ff0000', 1]] });
+    renderer.render(store, view, target(1600, 1000));
+    assert.ok(scratch() * 20 < big, `${scratch()} of ${big}`);
+    assert.ok(store.segments.length < 1024 && store.markers.length < 1024);
+});
+
 test('markers on the same pixel are stamped once', () => {
     const store = new ElementStore();
     store.addMarkers({ coords: [10, 10, 10, 10, 10, 10.0001, 20, 20], titles: [] });

@@ -20,8 +20,16 @@ function fakePage() {
         legend: { show: (entries) => calls.push(['legend', entries.length]) },
         requireEngine: () => engine,
         answerZoom: (id) => calls.push(['answer', id]),
-        start: (options) => calls.push(['start', options.service, options.key]),
-        setOptions: (options) => calls.push(['options', options.zoomOnDblClick]),
+        start: (options) => calls.push(['start', options.service, options.key, options.keyFile]),
+        setExportMode: (on) => calls.push(['exportMode', on]),
+        clearLines() {
+            this.store.clearLines();
+            calls.push(['clearLines']);
+        },
+        clearMarkers() {
+            this.store.clearMarkers();
+            calls.push(['clearMarkers']);
+        },
     };
 }
 
@@ -30,9 +38,10 @@ test('operations apply in order and one that fails does not stop the rest', () =
     const errors = [];
     const error = console.error;
     console.error = (...args) => errors.push(args.join(' '));
+    let failures;
     try {
-        applyMessage(page, JSON.stringify([
-            { op: 'init', service: 'Bing', key: '' },
+        failures = applyMessage(page, JSON.stringify([
+            { op: 'init', service: 'Bing', key: '', keyFile: '/home/u/.local/share/DAXO/API_Key' },
             { op: 'zoom', level: 'six' },
             { op: 'explode' },
             null,
@@ -43,23 +52,41 @@ test('operations apply in order and one that fails does not stop the rest', () =
             { op: 'getZoom', id: 7 },
             { op: 'fit', north: 10, south: -10, east: -170, west: 170 },
             { op: 'legend', entries: [{ label: '20M', color: '#008080', count: 1 }] },
-            { op: 'options', zoomOnDblClick: true },
+            { op: 'exportMode', on: true },
+            { op: 'exportMode', on: 'yes' },
         ]));
     } finally {
         console.error = error;
     }
     assert.deepEqual(page.calls, [
-        ['start', 'Bing', ''],
+        ['start', 'Bing', '', '/home/u/.local/share/DAXO/API_Key'],
         ['center', 10, 20],
         ['answer', 7],
         ['fit', -10, 170, 10, 190],
         ['legend', 1],
-        ['options', true],
+        ['exportMode', true],
+        ['exportMode', false],
     ]);
     assert.equal(page.store.lineCount, 1);
     assert.equal(page.store.markerCount, 1);
     assert.deepEqual(page.store.titles, ['G']);
     assert.equal(errors.length, 4);
+    // Each failure is answered, so that the page can say the map was not drawn as asked.
+    assert.equal(failures.length, 4);
+    assert.match(failures[0], /zoom failed/);
+    assert.match(failures[1], /Unknown operation: explode/);
+});
+
+test('clearing goes through the page, which forgets what the pointer was over', () => {
+    const page = fakePage();
+    const failures = applyMessage(page, [
+        { op: 'addMarkers', coords32: base64([51.5, -0.1]), titles: ['G'] },
+        { op: 'clearLines' },
+        { op: 'clearMarkers' },
+    ]);
+    assert.deepEqual(failures, []);
+    assert.deepEqual(page.calls, [['clearLines'], ['clearMarkers']]);
+    assert.equal(page.store.markerCount, 0);
 });
 
 test('a message that is not a list of operations is reported, not thrown', () => {
@@ -67,7 +94,7 @@ test('a message that is not a list of operations is reported, not thrown', () =>
     const error = console.error;
     console.error = () => {};
     try {
-        for (const message of ['{"op":"zoom"', '{"op":"zoom","level":3}', '42', '']) applyMessage(page, message);
+        for (const message of ['{"op":"zoom"', '{"op":"zoom","level":3}', '42', '']) assert.equal(applyMessage(page, message).length, 1);
     } finally {
         console.error = error;
     }

@@ -1,4 +1,4 @@
-const SLOTS = ['pageReady', 'zoomAnswer', 'viewChanged', 'mouseMove', 'dblClick', 'drawn', 'notice'];
+const SLOTS = ['pageReady', 'zoomAnswer', 'viewChanged', 'mouseMove', 'dblClick', 'drawn', 'drawFailed', 'notice'];
 
 // The C++ side's slots as plain functions. A failing call is logged and never thrown into
 // the page's own handlers; without a bridge (the page opened on its own) they do nothing.

@@ -14,7 +14,7 @@ const FunctionTileLayer = TileLayer.extend({
 // project/unproject in container pixels, fractional zoom, view events 'viewchange' (every step)
 // and 'viewend' (a move or zoom has finished).
 export class LeafletEngine extends Emitter {
-    constructor(container, { lat, lon, zoom, maxZoom, zoomOnDblClick }) {
+    constructor(container, { lat, lon, zoom, maxZoom }) {
         super();
         this.container = container;
         this._map = new LeafletMap(container, {
@@ -30,7 +30,8 @@ export class LeafletEngine extends Emitter {
             // overlay follows a plain view change more cheaply than an animated one.
             zoomAnimation: false,
             markerZoomAnimation: false,
-            doubleClickZoom: !!zoomOnDblClick,
+            // A double-click plots to the grid square under it; it never zooms.
+            doubleClickZoom: false,
         });
         // Plain text, no links out of the page.
         this._map.attributionControl.setPrefix(false);
@@ -75,11 +76,6 @@ export class LeafletEngine extends Emitter {
     // East may exceed 180: Leaflet fits boxes across the 180° meridian as given.
     fitBounds(south, west, north, east) {
         this._map.fitBounds([[south, west], [north, east]], { animate: false });
-    }
-
-    setDoubleClickZoom(enabled) {
-        if (enabled) this._map.doubleClickZoom.enable();
-        else this._map.doubleClickZoom.disable();
     }
 
     // Above the tiles, below the controls.

@@ -1,7 +1,6 @@
 import OlMap from 'ol/Map.js';
 import View from 'ol/View.js';
 import { defaults as defaultControls } from 'ol/control/defaults.js';
-import DoubleClickZoom from 'ol/interaction/DoubleClickZoom.js';
 import { defaults as defaultInteractions } from 'ol/interaction/defaults.js';
 import TileLayer from 'ol/layer/Tile.js';
 import XYZ from 'ol/source/XYZ.js';
@@ -17,11 +16,9 @@ function metres(lat, lon) {
 
 // The OpenLayers engine behind the same adapter as LeafletEngine.
 export class OpenLayersEngine extends Emitter {
-    constructor(container, { lat, lon, zoom, maxZoom, zoomOnDblClick }) {
+    constructor(container, { lat, lon, zoom, maxZoom }) {
         super();
         this.container = container;
-        this._doubleClick = new DoubleClickZoom();
-        this._doubleClick.setActive(!!zoomOnDblClick);
         this._view = new View({
             center: metres(lat, lon),
             zoom,
@@ -33,8 +30,8 @@ export class OpenLayersEngine extends Emitter {
             target: container,
             view: this._view,
             controls: defaultControls({ rotate: false, attributionOptions: { collapsible: false } }),
-            interactions: defaultInteractions({ doubleClickZoom: false, altShiftDragRotate: false, pinchRotate: false })
-                .extend([this._doubleClick]),
+            // A double-click plots to the grid square under it; it never zooms.
+            interactions: defaultInteractions({ doubleClickZoom: false, altShiftDragRotate: false, pinchRotate: false }),
         });
         this._map.updateSize();
         this._view.on(['change:center', 'change:resolution'], () => this.fire('viewchange'));
@@ -82,10 +79,6 @@ export class OpenLayersEngine extends Emitter {
         const [x0, y0] = metres(south, west);
         const [x1, y1] = metres(north, east);
         this._view.fit([x0, y0, x1, y1], { size: this._map.getSize() });
-    }
-
-    setDoubleClickZoom(enabled) {
-        this._doubleClick.setActive(!!enabled);
     }
 
     insertOverlay(element) {

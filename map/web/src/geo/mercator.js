@@ -36,11 +36,13 @@ export function wrapLongitude(lon) {
 }
 
 // The longitude equal to `lon` modulo 360 that lies within 180° of `from`: the short way.
+// Not a number when either is not finite.
 export function nearestLongitude(from, lon) {
-    let result = lon;
-    while (result - from > 180) result -= 360;
-    while (result - from < -180) result += 360;
-    return result;
+    const east = lon - from;
+    if (!Number.isFinite(east)) return NaN;
+    if (east > 180) return lon - 360 * Math.ceil((east - 180) / 360);
+    if (east < -180) return lon + 360 * Math.ceil((-180 - east) / 360);
+    return lon;
 }
 
 // A view: container pixel = unit coordinate * size - origin.

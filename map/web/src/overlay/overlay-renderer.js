@@ -1,4 +1,4 @@
-import { ensureCapacity } from './growable.js';
+import { ensureCapacity, trimCapacity } from './growable.js';
 import { clipSegment, drawThinLine, drawWideLine } from './line-raster.js';
 import { MarkerGrid } from './marker-grid.js';
 import { MarkerSprite } from './marker-sprite.js';
@@ -6,6 +6,8 @@ import { PixelSet } from './pixel-set.js';
 
 // World sizes in pixels (256 * 2^zoom) below which markers are drawn as the small dot: zoom 3.
 const SMALL_MARKERS_BELOW = 2048;
+const KEPT_LINES = 1024;
+const KEPT_MARKERS = 1024;
 
 // Paints every line and marker of an ElementStore into a pixel buffer for one view.
 //
@@ -21,14 +23,17 @@ export class OverlayRenderer {
         this._sprite = new MarkerSprite();
         this.grid = new MarkerGrid();
         this._seen = new PixelSet();
-        this._kept = new Int32Array(5 * 1024); // x0, y0, x1, y1, style of lines to draw
-        this._keptMarkers = new Int32Array(3 * 1024); // x, y, marker index
+        this._kept = new Int32Array(5 * KEPT_LINES); // x0, y0, x1, y1, style of lines to draw
+        this._keptMarkers = new Int32Array(3 * KEPT_MARKERS); // x, y, marker index
         this._clip = new Float64Array(4);
     }
 
     // target: {pixels: Uint32Array, width, height}; view: {size, originX, originY}.
     // Answers the number of distinct lines and markers painted.
     render(store, view, target) {
+        // Each element is usually kept once, in one world copy.
+        this._kept = trimCapacity(this._kept, 5 * store.segmentCount, 5 * KEPT_LINES);
+        this._keptMarkers = trimCapacity(this._keptMarkers, 3 * store.markerCount, 3 * KEPT_MARKERS);
         target.pixels.fill(0);
         const lines = this._renderLines(store, view, target);
         const markers = this._renderMarkers(store, view, target);

@@ -1,3 +1,5 @@
+const MIN_SLOTS = 2048;
+
 // A set of integer triples (two packed pixel positions and a style) for dropping what a redraw
 // would paint twice. Slots are stamped with a generation, so emptying it is one increment.
 export class PixelSet {
@@ -15,9 +17,10 @@ export class PixelSet {
         this.size = 0;
     }
 
-    // Empties the set, making room for `expected` entries.
+    // Empties the set, making room for `expected` entries (and no more than a few times that).
     clear(expected = 0) {
-        if (expected * 2 > this._stamps.length) {
+        const slots = this._stamps.length;
+        if (expected * 2 > slots || slots > 16 * Math.max(expected * 2, MIN_SLOTS)) {
             this._allocate(expected);
             return;
         }

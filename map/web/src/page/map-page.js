@@ -55,30 +55,52 @@ export class MapPage {
         this._listen();
     }
 
-    // A message from the C++ side: apply it, paint, and say so once the frame is out.
+    // A message from the C++ side: apply it, paint, and once the frame is out say that it is
+    // drawn, or what kept it from being drawn as asked.
     apply(message) {
-        applyMessage(this, message);
+        const failures = applyMessage(this, message);
         try {
             this._drawNow();
         } catch (error) {
             console.error('Drawing failed:', error);
+            failures.push(`Drawing failed: ${error.message ?? error}`);
         }
-        requestAnimationFrame(() => this.host.drawn(this.store.lineCount, this.store.markerCount));
+        requestAnimationFrame(() => {
+            if (failures.length) this.host.drawFailed(failures.join('\n'));
+            else this.host.drawn(this.store.lineCount, this.store.markerCount);
+        });
     }
 
-    start({ service, key, zoomOnDblClick, lat, lon }) {
+    start({ service, key, keyFile, lat, lon }) {
         if (this.engine) this.engine.destroy();
         this._engineBox.replaceChildren();
         const known = serviceNamed(service);
         const Engine = known && known.engine === 'openlayers' ? OpenLayersEngine : LeafletEngine;
-        const engine = new Engine(this._engineBox, { lat, lon, zoom: START_ZOOM, maxZoom: MAX_ZOOM, zoomOnDblClick });
+        const engine = new Engine(this._engineBox, { lat, lon, zoom: START_ZOOM, maxZoom: MAX_ZOOM });
         this.engine = engine;
         engine.insertOverlay(this.overlay.canvas);
         engine.on('viewchange', () => this._viewChanged());
         engine.on('viewend', () => this._viewEnded());
         this.notice.show('');
         requestIdleCallback(() => this.basemap.prepareDetail());
-        startBaseLayer({ name: service, key, engine, showNotice: (text) => this.notice.show(text) });
+        startBaseLayer({ name: service, key, keyFile, engine, showNotice: (text) => this.notice.show(text) });
+    }
+
+    // A tooltip names the marker under the pointer: once markers go, it names nothing.
+    clearLines() {
+        this.store.clearLines();
+        this.tooltip.hide();
+    }
+
+    clearMarkers() {
+        this.store.clearMarkers();
+        this.tooltip.hide();
+    }
+
+    // For a picture of the map: no controls, notices or tooltip, the legend without its button.
+    setExportMode(on) {
+        this.root.classList.toggle('exporting', on);
+        this.tooltip.hide();
     }
 
     requireEngine() {
@@ -95,11 +117,6 @@ export class MapPage {
         }
     }
 
-    // The default centre matters only when the map is made (init); the rest applies at once.
-    setOptions({ zoomOnDblClick }) {
-        if (zoomOnDblClick !== undefined && this.engine) this.engine.setDoubleClickZoom(zoomOnDblClick);
-    }
-
     _drawNow() {
         if (!this.engine) return;
         const view = this.engine.view();
@@ -112,6 +129,8 @@ export class MapPage {
     // moving: part of a user's pan or zoom, which ends with 'viewend'.
     _viewChanged(moving = true) {
         this._moving = moving;
+        // The marker under the pointer has moved away; the next pointer report finds the new one.
+        this.tooltip.hide();
         this._baseStale = true;
         this._overlayStale = true;
         this.overlay.follow(this.engine.view());

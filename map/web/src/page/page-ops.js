@@ -13,7 +13,7 @@ export const PAGE_OPS = {
         page.start({
             service: String(op.service ?? ''),
             key: typeof op.key === 'string' ? op.key : '',
-            zoomOnDblClick: !!op.zoomOnDblClick,
+            keyFile: typeof op.keyFile === 'string' ? op.keyFile : '',
             lat: Number.isFinite(op.defaultLat) ? op.defaultLat : 0,
             lon: Number.isFinite(op.defaultLon) ? op.defaultLon : 0,
         });
@@ -25,10 +25,10 @@ export const PAGE_OPS = {
         page.store.addMarkers({ ...op, coords: float32FromBase64(op.coords32) });
     },
     clearLines(page) {
-        page.store.clearLines();
+        page.clearLines();
     },
     clearMarkers(page) {
-        page.store.clearMarkers();
+        page.clearMarkers();
     },
     center(page, op) {
         page.requireEngine().setCenter(number(op.lat, 'lat'), number(op.lon, 'lon'));
@@ -48,27 +48,33 @@ export const PAGE_OPS = {
     getZoom(page, op) {
         page.answerZoom(op.id);
     },
-    options(page, op) {
-        page.setOptions({ zoomOnDblClick: typeof op.zoomOnDblClick === 'boolean' ? op.zoomOnDblClick : undefined });
-    },
     legend(page, op) {
         page.legend.show(op.entries);
+    },
+    exportMode(page, op) {
+        page.setExportMode(op.on === true);
     },
 };
 
 // Applies a message (JSON text or an already parsed array) in order. One op failing is logged
-// and the rest still apply: nothing is ever thrown out of here.
+// and the rest still apply: nothing is ever thrown out of here. Answers what went wrong, one
+// line per failure (empty when everything applied).
 export function applyMessage(page, message) {
+    const failures = [];
+    const fail = (text, error) => {
+        console.error(text, error ?? '');
+        failures.push(error ? `${text} ${error.message ?? error}` : text);
+    };
     let ops;
     try {
         ops = typeof message === 'string' ? JSON.parse(message) : message;
     } catch (error) {
-        console.error('Unreadable message:', error);
-        return;
+        fail('Unreadable message:', error);
+        return failures;
     }
     if (!Array.isArray(ops)) {
-        console.error('A message must be an array of operations');
-        return;
+        fail('A message must be an array of operations');
+        return failures;
     }
     for (const op of ops) {
         try {
@@ -76,7 +82,8 @@ export function applyMessage(page, message) {
             if (!handler) throw new TypeError(`Unknown operation: ${op && op.op}`);
             handler(page, op);
         } catch (error) {
-            console.error(`Operation ${op && op.op} failed:`, error);
+            fail(`Operation ${op && op.op} failed:`, error);
         }
     }
+    return failures;
 }

@@ -18,8 +18,8 @@ async function fetchJson(url, init = {}) {
 
 // Puts the service's base map on the engine. The offline map stays under it throughout, so a
 // missing key, a refused key or no network only changes the notice: "<name> needs an API key"
-// (and no request at all) or "<name> tiles unavailable".
-export function startBaseLayer({ name, key, engine, showNotice }) {
+// with the key file to put it in (and no request at all), or "<name> tiles unavailable".
+export function startBaseLayer({ name, key, keyFile, engine, showNotice }) {
     const service = serviceNamed(name);
     const unavailable = () => showNotice(`${name} tiles unavailable: showing the offline map`);
     if (!service) {
@@ -27,7 +27,8 @@ export function startBaseLayer({ name, key, engine, showNotice }) {
         return;
     }
     if (service.needsKey && !(typeof key === 'string' && key.trim())) {
-        showNotice(`${name} needs an API key: showing the offline map`);
+        const where = keyFile ? ` in ${keyFile}` : '';
+        showNotice(`${name} needs an API key${where}: showing the offline map`);
         return;
     }
     const trimmedKey = typeof key === 'string' ? key.trim() : '';
