@@ -1,5 +1,6 @@
 #include "adif/LogText.h"
 
+#include "adif/HoldsAdif.h"
 #include "text/TextDecoding.h"
 
 #include <cerrno>
@@ -88,6 +89,13 @@ std::string ReadLogFile(const std::string& path) {
     const std::size_t expected =
         S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 64 * 1024;
     return ReadToEnd(fd, path, expected);
+}
+
+std::string ReadAdifLogFile(const std::string& path) {
+    std::string bytes = ReadLogFile(path);
+    if (!HoldsAdif(bytes))
+        throw std::runtime_error(path + " holds no ADIF records");
+    return bytes;
 }
 
 std::string DecodeLogText(std::string bytes) {

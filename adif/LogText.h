@@ -8,6 +8,11 @@
 // pipes are read; directories and devices are refused.
 std::string ReadLogFile(const std::string& path);
 
+// ReadLogFile for a file that must hold ADIF (HoldsAdif): one that does not, such as an empty
+// file, binary data or text without tags, throws std::runtime_error("<path> holds no ADIF
+// records") before anything is drawn.
+std::string ReadAdifLogFile(const std::string& path);
+
 // A log's bytes as UTF-8 text:
 // - a UTF-8 byte-order mark is dropped; what follows is taken as UTF-8, and sequences that are
 //   not UTF-8 become U+FFFD;

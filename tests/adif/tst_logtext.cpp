@@ -28,6 +28,8 @@ private slots:
     void namedPipeWithoutWriter();
     void readErrors_data();
     void readErrors();
+    void holdsNoAdif_data();
+    void holdsNoAdif();
 };
 
 void TestLogText::guessesUtf16WithoutBom() {
@@ -119,6 +121,40 @@ void TestLogText::readErrors() {
         QFAIL("no error");
     } catch (const std::runtime_error& e) {
         QCOMPARE(QString::fromStdString(e.what()), "Cannot read " + path + ": " + reason);
+    }
+}
+
+void TestLogText::holdsNoAdif_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("holds");
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("notes") << QByteArray("Dear OM, tnx for the QSO. 73\n") << false;
+    QTest::newRow("binary") << QByteArray("\x7F"
+                                          "ELF\x02\x01\x01\0\0\0",
+                                          10)
+                            << false;
+    QTest::newRow("a header without records")
+        << QByteArray("ADIF export\n<ADIF_VER:5>3.1.4 <EOH>\n") << true;
+    QTest::newRow("a record") << QByteArray("<CALL:5>K1ABC<EOR>") << true;
+}
+
+void TestLogText::holdsNoAdif() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, holds);
+    QTemporaryDir dir;
+    QFile file(dir.filePath("log.adi"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const std::string path = file.fileName().toStdString();
+    try {
+        const std::string read = ReadAdifLogFile(path);
+        QVERIFY2(holds, "no error");
+        QCOMPARE(QByteArray(read.data(), static_cast<int>(read.size())), bytes);
+    } catch (const std::runtime_error& e) {
+        QVERIFY2(!holds, e.what());
+        QCOMPARE(QString::fromStdString(e.what()),
+                 QString::fromStdString(path) + " holds no ADIF records");
     }
 }
 
