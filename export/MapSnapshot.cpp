@@ -71,10 +71,31 @@ MapBounds WithMargin(const MapBounds& box) {
     return wide;
 }
 
+// Waits until the view reports drawn what it was last sent, or `limit` has passed.
+void WaitForDrawn(MapView& view, std::chrono::milliseconds limit) {
+    QEventLoop loop;
+    QObject::connect(&view, &MapView::drawn, &loop, &QEventLoop::quit);
+    QObject::connect(&view, &MapView::failed, &loop, &QEventLoop::quit);
+    QTimer::singleShot(limit, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QImage GrabFrame(MapView& view) {
+    if (QWidget* renderer = view.WebView()->focusProxy())
+        WaitForTheFrame(renderer);
+    return view.grab().toImage();
+}
+
 } // namespace
 
 QImage GrabMapView(MapView& view) {
-    return view.grab().toImage();
+    if (!view.IsPageReady() || view.ExportMode())
+        return view.grab().toImage();
+    view.SetExportMode(true);
+    WaitForDrawn(view, std::chrono::seconds(5));
+    QImage image = GrabFrame(view);
+    view.SetExportMode(false);
+    return image;
 }
 
 QImage RenderMap(MapModel& map, const QSize& size, std::chrono::seconds timeout) {
@@ -83,6 +104,7 @@ QImage RenderMap(MapModel& map, const QSize& size, std::chrono::seconds timeout)
         map.ZoomToBounds(WithMargin(bounds));
 
     MapView view(&map);
+    view.SetExportMode(true);
     view.resize(size);
     view.show();
 
@@ -97,6 +119,8 @@ QImage RenderMap(MapModel& map, const QSize& size, std::chrono::seconds timeout)
         if (view.IsDrawn())
             loop.quit();
     });
+    QObject::connect(&view, &MapView::failed, &loop,
+                     [&](const QString& message) { fail(message.toStdString()); });
     QObject::connect(view.WebView(), &QWebEngineView::loadFinished, &loop, [&](bool ok) {
         if (!ok)
             fail("the map page " + MapPage::HomeUrl().toString().toStdString() +
@@ -112,9 +136,7 @@ QImage RenderMap(MapModel& map, const QSize& size, std::chrono::seconds timeout)
         loop.exec();
     if (!failure.empty())
         throw std::runtime_error(failure);
-    if (QWidget* renderer = view.WebView()->focusProxy())
-        WaitForTheFrame(renderer);
-    return GrabMapView(view);
+    return GrabFrame(view);
 }
 
 void WritePng(const QImage& image, const std::string& path) {

@@ -10,13 +10,15 @@
 
 class MapView;
 
-// The map as the view shows it now, overlay and legend included.
+// The map as the view shows it now, overlay and legend included, without the page's controls
+// and notices (hidden for the moment of the picture).
 QImage GrabMapView(MapView& view);
 
 // The map drawn by a view of its own in a top-level window of `size` (offscreen when the
 // program runs without a display), fitted to everything drawn and taken once the page reports
-// every element drawn. Throws std::runtime_error when the page cannot be loaded or has not
-// drawn everything within `timeout`.
+// every element drawn, without the page's controls and notices. Throws std::runtime_error when
+// the page cannot be loaded, reports that it could not draw, or has not drawn everything within
+// `timeout`.
 QImage RenderMap(MapModel& map, const QSize& size, std::chrono::seconds timeout);
 
 // Writes the image as PNG. Throws std::runtime_error naming the file and the reason.
