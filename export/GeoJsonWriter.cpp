@@ -4,6 +4,7 @@
 #include "export/OutputFile.h"
 #include "map/JsonWriter.h"
 #include "map/MapMessage.h"
+#include "text/TextDecoding.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ std::string GeoJsonText(const MapModel& map) {
             w.Raw("{\"type\":\"Point\",\"coordinates\":");
             Position(w, marker.Latitude, marker.Longitude);
             w.Raw("},\"properties\":{\"title\":");
-            w.String(marker.Title);
+            // A title holds what the log held: JSON readers refuse bytes that are not UTF-8.
+            w.String(ValidUtf8(marker.Title));
             w.Raw("}}");
         });
     w.Raw("\n]}\n");

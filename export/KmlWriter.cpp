@@ -4,6 +4,7 @@
 #include "export/OutputFile.h"
 #include "map/JsonWriter.h"
 #include "map/MapMessage.h"
+#include "text/TextDecoding.h"
 
 #include <set>
 #include <string>
@@ -13,9 +14,11 @@ namespace {
 
 const char kReplacement[] = "\xEF\xBF\xBD"; // U+FFFD
 
-// XML 1.0 cannot hold most C0 controls, nor U+FFFE and U+FFFF, even as references: a log's
-// stray control byte becomes U+FFFD so that the file stays well-formed.
-void AppendXmlText(std::string& out, const std::string& text) {
+// XML 1.0 cannot hold most C0 controls, nor U+FFFE and U+FFFF, even as references, and an
+// XML reader refuses bytes that are not UTF-8: each becomes U+FFFD so that the file stays
+// well-formed.
+void AppendXmlText(std::string& out, const std::string& raw) {
+    const std::string text = ValidUtf8(raw);
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         switch (c) {

@@ -6,7 +6,9 @@
 
 // The map's lines and markers as KML 2.2 for Google Earth: a Document called `documentName`
 // with one line style per colour and width, then a Placemark per line (LineString) and per
-// marker (Point named after its title), in the order they were added.
+// marker (Point named after its title), in the order they were added. The text is always
+// well-formed XML 1.0 in UTF-8: bytes that are not UTF-8, and characters XML cannot hold,
+// become U+FFFD.
 std::string KmlText(const MapModel& map, const std::string& documentName);
 
 // Writes KmlText to `path`. Throws std::runtime_error naming the file and the reason.
