@@ -1,18 +1,18 @@
 #include "services/ServiceAPIKeys.h"
 
+const std::vector<ServiceInfo>& ServiceTable() {
+    static const std::vector<ServiceInfo> table = {
+#include "services/ServiceTable.inc"
+    };
+    return table;
+}
+
 ServiceAPIKeys::ServiceAPIKeys() {
-    ServiceNames.insert({MapService::Here, "Here"});
-    ServiceNames.insert({MapService::AzureMaps, "Azure"});
-    ServiceNames.insert({MapService::BingMaps, "Bing"});
-    ServiceNames.insert({MapService::GoogleMaps, "Google"});
-    ServiceNames.insert({MapService::Leaflet, "Leaflet"});
-    ServiceNames.insert({MapService::MapBox, "Map Box"});
-    ServiceNames.insert({MapService::MapKit, "Map Kit"});
-    ServiceNames.insert({MapService::OpenLayers, "OpenLayers"});
-    ServiceNames.insert({MapService::TomTom, "TomTom"});
-    for (int v = 0; v < static_cast<int>(ServiceNames.size()); ++v) {
-        const auto service = static_cast<MapService>(v);
-        ServicesByName.insert({ServiceNames[service], service});
+    const std::vector<ServiceInfo>& table = ServiceTable();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const auto service = static_cast<MapService>(i);
+        ServiceNames.insert({service, table[i].Name});
+        ServicesByName.insert({table[i].Name, service});
     }
 }
 

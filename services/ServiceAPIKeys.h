@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 // The nine map services, numbered as the key file's lines and the combo box's items are.
 enum class MapService : std::uint8_t {
@@ -16,6 +17,17 @@ enum class MapService : std::uint8_t {
     MapKit,
     Leaflet
 };
+
+// One line of the service table (services/services.json): the name users see, whether the
+// service needs a key, and the hosts its map may reach (".example.com" allows subdomains).
+struct ServiceInfo {
+    std::string Name;
+    bool NeedsKey;
+    std::vector<std::string> Hosts;
+};
+
+// Every service, in MapService order.
+const std::vector<ServiceInfo>& ServiceTable();
 
 // The fixed catalogue between service numbers and the names users see.
 class ServiceAPIKeys {

@@ -1,5 +1,9 @@
 #include "services/ServiceAPIKeys.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 class TestServiceAPIKeys : public QObject {
@@ -8,6 +12,7 @@ private slots:
     void namesInOrder();
     void getService_data();
     void getService();
+    void tableIsTheSharedFile();
 };
 
 void TestServiceAPIKeys::namesInOrder() {
@@ -45,6 +50,25 @@ void TestServiceAPIKeys::getService() {
     QFETCH(int, service);
     const ServiceAPIKeys keys;
     QCOMPARE(static_cast<int>(keys.GetService(name.toStdString())), service);
+}
+
+// The map page bundles services/services.json; the C++ table is made from it at build time.
+void TestServiceAPIKeys::tableIsTheSharedFile() {
+    QFile file(TESSERIN_SOURCE_DIR "/services/services.json");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonArray services = QJsonDocument::fromJson(file.readAll())["services"].toArray();
+    const std::vector<ServiceInfo>& table = ServiceTable();
+    QCOMPARE(table.size(), std::size_t(services.size()));
+    QCOMPARE(ServiceAPIKeys().Count(), services.size());
+    for (qsizetype i = 0; i < services.size(); ++i) {
+        const QJsonObject service = services[i].toObject();
+        QCOMPARE(QString::fromStdString(table[i].Name), service["name"].toString());
+        QCOMPARE(table[i].NeedsKey, service["needsKey"].toBool());
+        QStringList hosts;
+        for (const std::string& host : table[i].Hosts)
+            hosts << QString::fromStdString(host);
+        QCOMPARE(QJsonArray::fromStringList(hosts), service["hosts"].toArray());
+    }
 }
 
 QTEST_APPLESS_MAIN(TestServiceAPIKeys)

@@ -1,5 +1,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
+import TABLE from '../../../services/services.json' with { type: 'json' };
+import { MAPKIT_SCRIPT } from '../src/services/mapkit-base.js';
 import { SERVICES, serviceNamed } from '../src/services/services.js';
 import { isHostOf, quadkey } from '../src/services/tile-url.js';
 
@@ -36,6 +38,17 @@ test('the nine services are known by their display names, each on the engine it 
     for (const name of Object.keys(SERVICES).filter((n) => n !== 'OpenLayers')) assert.equal(SERVICES[name].engine, 'leaflet');
     assert.equal(serviceNamed('toString'), null);
     assert.equal(serviceNamed('Bogus'), null);
+});
+
+test('the services are those of the shared table, in its order, each with a way to make its base map', () => {
+    assert.deepEqual(Object.keys(SERVICES), TABLE.services.map((service) => service.name));
+    for (const entry of TABLE.services) {
+        const service = SERVICES[entry.name];
+        assert.deepEqual([service.needsKey, service.engine, service.hosts], [entry.needsKey, entry.engine, entry.hosts]);
+        assert.ok(typeof service.tiles === 'function' || service.mapkit === true, entry.name);
+    }
+    // Map Kit's own library comes from a host that the table (and so the C++ request policy) allows.
+    assert.ok(isHostOf(MAPKIT_SCRIPT, SERVICES['Map Kit'].hosts));
 });
 
 test('every address a service builds, REST call or tile, goes to its own hosts with the key as documented', async () => {

@@ -1,6 +1,7 @@
+import { tableHostsOf } from './service-table.js';
 import { isHostOf, quadkey } from './tile-url.js';
 
-export const BING_TILE_HOSTS = ['.tiles.virtualearth.net'];
+const BING_HOSTS = tableHostsOf('Bing');
 
 // Bing Maps: the imagery metadata call answers the current tile address template, with
 // {subdomain}, {quadkey} and {culture} to fill in.
@@ -10,7 +11,7 @@ export async function bingTiles(key, fetchJson) {
     const resource = answer?.resourceSets?.[0]?.resources?.[0];
     const template = resource?.imageUrl;
     // The address comes from the network: tiles go only to Bing's own hosts.
-    if (typeof template !== 'string' || !isHostOf(template, BING_TILE_HOSTS)) throw new Error('Bing answered no usable tile address');
+    if (typeof template !== 'string' || !isHostOf(template, BING_HOSTS)) throw new Error('Bing answered no usable tile address');
     const subdomains = (Array.isArray(resource.imageUrlSubdomains) ? resource.imageUrlSubdomains : [])
         .filter((s) => typeof s === 'string' && /^[a-z0-9-]+$/i.test(s));
     if (template.includes('{subdomain}') && !subdomains.length) throw new Error('Bing answered no subdomains');

@@ -1,4 +1,4 @@
-const MAPKIT_SCRIPT = 'https://cdn.apple-mapkit.com/mk/5.x.x/mapkit.js';
+export const MAPKIT_SCRIPT = 'https://cdn.apple-mapkit.com/mk/5.x.x/mapkit.js';
 
 // Apple's MapKit JS draws its own map; it sits under the engine's panes, takes no input, and
 // follows the engine's view through MapKit's unit-square map rectangles (the same Web Mercator

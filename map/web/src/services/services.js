@@ -1,5 +1,6 @@
-import { bingTiles, BING_TILE_HOSTS } from './bing-tiles.js';
+import { bingTiles } from './bing-tiles.js';
 import { googleTiles } from './google-tiles.js';
+import { SERVICE_TABLE } from './service-table.js';
 import { templateTiles } from './tile-url.js';
 
 const OSM = {
@@ -16,43 +17,35 @@ function keyedTemplate(template, attribution, maxZoom) {
     };
 }
 
-// The nine services by their display names. engine: which library draws the map; tiles:
-// (key, fetchJson) => Promise of {tileUrl, attribution, maxZoom}; mapkit: the provider's own
-// library draws the base map; hosts: every host the service's requests go to (a leading dot
-// matches any subdomain).
-export const SERVICES = {
-    OpenLayers: { engine: 'openlayers', needsKey: false, tiles: async () => OSM, hosts: ['tile.openstreetmap.org'] },
-    Leaflet: { engine: 'leaflet', needsKey: false, tiles: async () => OSM, hosts: ['tile.openstreetmap.org'] },
-    Google: { engine: 'leaflet', needsKey: true, tiles: googleTiles, hosts: ['tile.googleapis.com'] },
+// How each service's base map is made, by display name. tiles: (key, fetchJson) => Promise of
+// {tileUrl, attribution, maxZoom}; mapkit: the provider's own library draws the base map.
+const BASE_MAPS = {
+    OpenLayers: { tiles: async () => OSM },
+    Leaflet: { tiles: async () => OSM },
+    Google: { tiles: googleTiles },
     Here: {
-        engine: 'leaflet',
-        needsKey: true,
         tiles: keyedTemplate('https://maps.hereapi.com/v3/base/mc/{z}/{x}/{y}/png8?apiKey={key}&size=256', '© HERE', 20),
-        hosts: ['maps.hereapi.com'],
     },
     Azure: {
-        engine: 'leaflet',
-        needsKey: true,
         tiles: keyedTemplate('https://atlas.microsoft.com/map/tile?api-version=2.0&tilesetId=microsoft.base.road' +
             '&zoom={z}&x={x}&y={y}&tileSize=256&subscription-key={key}', '© Microsoft, © TomTom', 22),
-        hosts: ['atlas.microsoft.com'],
     },
-    Bing: { engine: 'leaflet', needsKey: true, tiles: bingTiles, hosts: ['dev.virtualearth.net', ...BING_TILE_HOSTS] },
+    Bing: { tiles: bingTiles },
     TomTom: {
-        engine: 'leaflet',
-        needsKey: true,
         tiles: keyedTemplate('https://api.tomtom.com/map/1/tile/basic/main/{z}/{x}/{y}.png?key={key}', '© TomTom', 22),
-        hosts: ['api.tomtom.com'],
     },
     'Map Box': {
-        engine: 'leaflet',
-        needsKey: true,
         tiles: keyedTemplate('https://api.mapbox.com/styles/v1/mapbox/streets-v12/tiles/256/{z}/{x}/{y}?access_token={key}',
             '© Mapbox © OpenStreetMap contributors', 22),
-        hosts: ['api.mapbox.com'],
     },
-    'Map Kit': { engine: 'leaflet', needsKey: true, mapkit: true, hosts: ['.apple-mapkit.com'] },
+    'Map Kit': { mapkit: true },
 };
+
+// The services by their display names: the program's one service table (name, engine, whether
+// a key is needed, every host the service's requests go to, a leading dot matching any
+// subdomain), which the C++ side's request policy reads too, with how the base map is made.
+export const SERVICES = Object.fromEntries(SERVICE_TABLE.map((service) =>
+    [service.name, { ...service, ...BASE_MAPS[service.name] }]));
 
 export function serviceNamed(name) {
     return Object.prototype.hasOwnProperty.call(SERVICES, name) ? SERVICES[name] : null;
