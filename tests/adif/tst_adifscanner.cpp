@@ -4,7 +4,28 @@
 
 #include <QtTest>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <random>
+
+// Every allocation of this program is counted, so that a test can tell the scan makes none.
+static std::atomic<long> allocations{0};
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -86,6 +107,8 @@ private slots:
     void damagedFields();
     void noise_data();
     void noise();
+    void noAllocationPerRecord_data();
+    void noAllocationPerRecord();
 };
 
 void TestAdifScanner::fixtures_data() {
@@ -359,6 +382,35 @@ void TestAdifScanner::noise() {
     QFETCH(QByteArray, text);
     const Scan scan = ScanAll(std::string_view(text.constData(), text.size()));
     QVERIFY2(scan.Fault.isEmpty(), qPrintable(scan.Fault));
+}
+
+void TestAdifScanner::noAllocationPerRecord_data() {
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<AdifEncoding>("encoding");
+    QTest::newRow("ASCII") << QByteArray("<CALL:6>DL1XYZ <BAND:3>40m <GRIDSQUARE:6>JO62qm <EOR>\n")
+                           << AdifEncoding::Utf8;
+    QTest::newRow("UTF-8, lengths in characters")
+        << QByteArray("<CALL:5>K1\xC3\xA9Z <NAME:2>\xE5\xA4\xAA\xE9\x83\x8E <BAND:3>40m <EOR>\n")
+        << AdifEncoding::Utf8;
+    QTest::newRow("Windows-1252")
+        << QByteArray("<CALL:5>K1W\xE9Z <NAME:4>Jos\xE9 <BAND:3>\x80\x80m <EOR>\n")
+        << AdifEncoding::Windows1252;
+}
+
+void TestAdifScanner::noAllocationPerRecord() {
+    QFETCH(QByteArray, record);
+    QFETCH(AdifEncoding, encoding);
+    const QByteArray text = record.repeated(1000);
+    AdifScanner scanner(std::string_view(text.constData(), text.size()), encoding);
+    AdifRecord reused;
+    QVERIFY(scanner.Next(reused)); // the first record sizes the strings
+    int records = 1;
+    const long before = allocations.load();
+    while (scanner.Next(reused))
+        ++records;
+    const long made = allocations.load() - before;
+    QCOMPARE(records, 1000);
+    QCOMPARE(made, 0L);
 }
 
 QTEST_APPLESS_MAIN(TestAdifScanner)
