@@ -162,6 +162,27 @@ test('after a big log, a small one gives the scratch space back', () => {
     assert.ok(store.segments.length < 1024 && store.markers.length < 1024);
 });
 
+test('elements are placed by the projection the store is given', () => {
+    // A plain longitude/latitude square of one world: no copies, no short way round.
+    const plate = {
+        periodic: false,
+        project(lat, lon, out, at) {
+            out[at] = (lon + 180) / 360;
+            out[at + 1] = (90 - lat) / 180;
+        },
+        unproject: (x, y) => ({ lat: 90 - y * 180, lon: x * 360 - 180 }),
+    };
+    const store = new ElementStore({ projection: plate });
+    store.addLines({ coords: [0, 170, 0, -170], palette: [['#ff0000', 1]] });
+    store.addMarkers({ coords: [45, 90], titles: ['x'] });
+    assert.deepEqual(Array.from(store.segments.subarray(0, 4)), [350 / 360, 0.5, 10 / 360, 0.5]);
+    assert.deepEqual(Array.from(store.markers.subarray(0, 2)), [0.75, 0.25]);
+    // Web Mercator, the default, takes the short way across the 180° meridian.
+    const mercator = new ElementStore();
+    mercator.addLines({ coords: [0, 170, 0, -170], palette: [['#ff0000', 1]] });
+    assert.ok(mercator.segments[2] > 1);
+});
+
 test('markers on the same pixel are stamped once', () => {
     const store = new ElementStore();
     store.addMarkers({ coords: [10, 10, 10, 10, 10, 10.0001, 20, 20], titles: [] });

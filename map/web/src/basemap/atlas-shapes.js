@@ -1,14 +1,17 @@
 import { feature, mesh } from 'topojson-client';
-import { mercatorX, mercatorY, nearestLongitude } from '../geo/mercator.js';
+import { nearestLongitude } from '../geo/mercator.js';
+import { WebMercator } from '../geo/projection.js';
 
-// Natural Earth outlines as flat arrays of unit-square Web Mercator points, ready to be scaled
-// into any view. world-atlas stitches shapes across the 180° meridian, so each ring's longitudes
-// are unwrapped to run continuously (Chukotka continues past 180° E, the view draws world copies)
-// and a ring that goes once round the world (Antarctica) is closed along the world's bottom edge.
+// Natural Earth outlines as flat arrays of unit-square points of the projection, ready to be
+// scaled into any view. world-atlas stitches shapes across the 180° meridian, so on a periodic
+// projection each ring's longitudes are unwrapped to run continuously (Chukotka continues past
+// 180° E, the view draws world copies) and a ring that goes once round the world (Antarctica) is
+// closed along the world's bottom edge.
 
 // {coords: Float64Array of x, y; starts: Uint32Array (one past the last is coords.length / 2);
 //  boxes: Float64Array of minX, minY, maxX, maxY per path; closed}
-function flatten(paths, closed) {
+function flatten(paths, closed, projection) {
+    const point = new Float64Array(2);
     let total = 0;
     for (const path of paths) total += path.length + 2;
     const coords = new Float64Array(total * 2);
@@ -33,16 +36,18 @@ function flatten(paths, closed) {
         };
         let southernmost = 90;
         for (const [pointLon, lat] of path) {
-            lon = nearestLongitude(lon, pointLon);
+            lon = projection.periodic ? nearestLongitude(lon, pointLon) : pointLon;
             southernmost = Math.min(southernmost, lat);
-            put(mercatorX(lon), mercatorY(lat));
+            projection.project(lat, lon, point, 0);
+            put(point[0], point[1]);
         }
         const wound = Math.round((lon - path[0][0]) / 360);
         if (closed && wound !== 0) {
             // Round the pole: down to the edge nearest it, back along the edge, up to the start.
             const edge = southernmost < 0 ? 1 : 0;
+            projection.project(0, path[0][0], point, 0);
             put(coords[(n - 1) * 2], edge);
-            put(mercatorX(path[0][0]), edge);
+            put(point[0], edge);
         }
         boxes.set([minX, minY, maxX, maxY], index * 4);
     });
@@ -58,12 +63,12 @@ function rings(geometry) {
 }
 
 // land: world-atlas land topology; countries: world-atlas countries topology.
-export function atlasShapes(land, countries) {
+export function atlasShapes(land, countries, projection = WebMercator) {
     const landFeature = feature(land, land.objects.land);
     const geometries = landFeature.type === 'FeatureCollection' ? landFeature.features.map((f) => f.geometry) : [landFeature.geometry];
     const borders = mesh(countries, countries.objects.countries, (a, b) => a !== b);
     return {
-        land: flatten(geometries.flatMap(rings), true),
-        borders: flatten(borders.coordinates.filter((line) => line.length > 1), false),
+        land: flatten(geometries.flatMap(rings), true, projection),
+        borders: flatten(borders.coordinates.filter((line) => line.length > 1), false, projection),
     };
 }

@@ -1,4 +1,5 @@
-import { mercatorX, mercatorY, nearestLongitude } from '../geo/mercator.js';
+import { nearestLongitude } from '../geo/mercator.js';
+import { WebMercator } from '../geo/projection.js';
 import { ensureCapacity } from './growable.js';
 import { Palette } from './palette.js';
 
@@ -6,12 +7,14 @@ function isCoordinateList(coords) {
     return Array.isArray(coords) || coords instanceof Float32Array;
 }
 
-// Every contact line and marker on the page, in typed arrays of unit-square Web Mercator
-// coordinates, so that a redraw is only a scale and a shift per point. A polyline is kept as its
-// segments; each segment's far end is moved by ±360° when that is the short way, so lines across
-// the Pacific cross the 180° meridian instead of spanning the world.
+// Every contact line and marker on the page, in typed arrays of unit-square coordinates of the
+// projection, so that a redraw is only a scale and a shift per point. A polyline is kept as its
+// segments; on a periodic projection each segment's far end is moved by ±360° when that is the
+// short way, so lines across the Pacific cross the 180° meridian instead of spanning the world.
 export class ElementStore {
-    constructor() {
+    constructor({ projection = WebMercator } = {}) {
+        this.projection = projection;
+        this._point = new Float64Array(4);
         this.palette = new Palette();
         this.clearLines();
         this.clearMarkers();
@@ -58,13 +61,18 @@ export class ElementStore {
         if (count < 2) return;
         this.segments = ensureCapacity(this.segments, (this.segmentCount + count - 1) * 4);
         this.segmentStyles = ensureCapacity(this.segmentStyles, this.segmentCount + count - 1);
+        const projection = this.projection;
+        const point = this._point;
         let lon = +coords[first * 2 + 1];
-        let x = mercatorX(lon);
-        let y = mercatorY(+coords[first * 2]);
+        projection.project(+coords[first * 2], lon, point, 0);
+        let x = point[0];
+        let y = point[1];
         for (let i = 1; i < count; i++) {
-            const nextLon = nearestLongitude(lon, +coords[(first + i) * 2 + 1]);
-            const nextX = mercatorX(nextLon);
-            const nextY = mercatorY(+coords[(first + i) * 2]);
+            const farLon = +coords[(first + i) * 2 + 1];
+            const nextLon = projection.periodic ? nearestLongitude(lon, farLon) : farLon;
+            projection.project(+coords[(first + i) * 2], nextLon, point, 2);
+            const nextX = point[2];
+            const nextY = point[3];
             // A point that is not a number would poison the whole redraw; its segments are skipped.
             if (Number.isFinite(x + y + nextX + nextY)) {
                 const at = this.segmentCount * 4;
@@ -90,10 +98,8 @@ export class ElementStore {
         const count = coords.length >> 1;
         this.markers = ensureCapacity(this.markers, (this.markerCount + count) * 2);
         for (let i = 0; i < count; i++) {
-            const at = (this.markerCount + i) * 2;
             // Unusable positions become NaN, which every later test rejects.
-            this.markers[at] = mercatorX(+coords[i * 2 + 1]);
-            this.markers[at + 1] = mercatorY(+coords[i * 2]);
+            this.projection.project(+coords[i * 2], +coords[i * 2 + 1], this.markers, (this.markerCount + i) * 2);
             const title = titles[i];
             this.titles.push(typeof title === 'string' ? title : title == null ? '' : String(title));
         }
