@@ -96,9 +96,11 @@ ADIF_TAG_INLINE bool MayEndValue(std::string_view text, std::size_t i) {
     return i == text.size() || text[i] == '<' || IsBlank(text[i]);
 }
 
-// Where a value of `length` that starts at `begin` ends, or PastTheEnd. Counted in characters
-// when the bytes end inside a UTF-8 character, or where no value may end while the characters
-// end where one may; otherwise in bytes.
+// Where a value of `length` that starts at `begin` ends, or PastTheEnd when its bytes reach past
+// the end of the text. Counted in characters when the bytes end inside a UTF-8 character, or
+// where no value may end while the characters end where one may; otherwise, and when the
+// characters reach past the end, in bytes. A count of characters walks at most four bytes for
+// every byte the value then takes, so a scan stays linear.
 ADIF_TAG_INLINE std::size_t ValueEnd(std::string_view text, std::size_t begin, std::size_t length,
                                      Lengths lengths) {
     if (length > text.size() - begin)
@@ -106,11 +108,10 @@ ADIF_TAG_INLINE std::size_t ValueEnd(std::string_view text, std::size_t begin, s
     const std::size_t end = begin + length;
     if (lengths == Lengths::Bytes || MayEndValue(text, end))
         return end;
-    const bool inside = IsContinuation(text[end]);
     const std::size_t characters = Utf8CharactersEnd(text, begin, length);
     if (characters == PastTheEnd)
-        return inside ? PastTheEnd : end;
-    return inside || MayEndValue(text, characters) ? characters : end;
+        return end;
+    return IsContinuation(text[end]) || MayEndValue(text, characters) ? characters : end;
 }
 
 // How a tag came out. A value is present only with Length.

@@ -276,6 +276,9 @@ void TestAdifScanner::encodings_data() {
         << QByteArray("<CALL:4>K1\xC3\x84"
                       "BC<BAND:3>20m<EOR>")
         << utf8 << QStringList{QString::fromUtf8("record call=K1Ä band=20M")};
+    QTest::newRow("UTF-8: characters past the end of the text, bytes kept")
+        << QByteArray("<CALL:4>K1\xE2\x82\xAC") << utf8
+        << QStringList{QString::fromUtf8("record call=K1\uFFFD\uFFFD")};
     QTest::newRow("UTF-8: bytes that are not UTF-8 kept as U+FFFD")
         << QByteArray("<CALL:5>K1\xFF\xC3Z<EOR>") << utf8
         << QStringList{QString::fromUtf8("record call=K1\uFFFD\uFFFDZ")};
@@ -339,8 +342,6 @@ void TestAdifScanner::damagedFields_data() {
     QTest::newRow("length of 30 digits")
         << QByteArray("<CALL:999999999999999999999999999999>K1ABC") << QStringList{} << 1;
     QTest::newRow("value cut by the end") << QByteArray("<CALL:5>") << QStringList{} << 1;
-    QTest::newRow("UTF-8 characters past the end")
-        << QByteArray("<CALL:4>K1\xE2\x82\xAC") << QStringList{} << 1;
     QTest::newRow("any field, end markers too")
         << QByteArray("<CALL:5>K1ABC<NOTES:50>x<EOR:10>") << QStringList{"record call=K1ABC"} << 2;
     QTest::newRow("a length that ends at the end is whole")
@@ -376,6 +377,16 @@ void TestAdifScanner::noise_data() {
     QTest::newRow("NUL bytes") << QByteArray(1 << 20, '\0');
     QTest::newRow("a million <") << QByteArray(1 << 20, '<');
     QTest::newRow("a field again and again") << QByteArray("<CALL:1>X").repeated(100000);
+    // Each length ends inside the last character of the text, and its characters reach past
+    // the end: counting them must not start again at every tag.
+    const QByteArray tail = QByteArray("\xE2\x82\xAC").repeated(300000);
+    QList<QByteArray> tags;
+    qsizetype rest = tail.size();
+    for (int i = 0; i < 10000; ++i) {
+        tags.prepend("<NAME:" + QByteArray::number(rest - 1) + ">");
+        rest += tags.front().size();
+    }
+    QTest::newRow("lengths in characters past the end") << tags.join() + tail;
 }
 
 void TestAdifScanner::noise() {
