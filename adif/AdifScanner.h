@@ -24,7 +24,8 @@ enum class AdifEncoding { Utf8, Windows1252 };
 // bytes of value, which are never searched for tags; anything between a value and the next '<'
 // is ignored. Names match whole and in any case. Malformed tags are skipped. In UTF-8, a length
 // that ends inside a character, or where no value may end (before a blank, a '<' or the end)
-// while the same number of characters does, counts characters: some loggers write them so.
+// while the same number of characters does, counts characters when the text holds that many:
+// some loggers write them so.
 // A length that reaches past the end of the text damages its tag: the tag is skipped, counted
 // in DamagedFields, and the scan goes on after it. Only the five fields are decoded.
 //
