@@ -8,7 +8,7 @@
 //   the page reporting every line and marker drawn; load_return_ms is when that call returns,
 //   load_last_message_ms when the last message left for the page (the rest is the page's);
 // - load_max_freeze_ms: the longest time the window's event loop did not turn during the
-//   load (timers stand still as long as paints do), and whether the progress dialog showed;
+//   load (timers stand still as long as paints do), and whether the status bar showed progress;
 // - zoom_ms and pan_ms: from a change of the view in the model to the page's report that it
 //   has drawn it again, the median of a few, with the whole world in view;
 // - peak_mb: VmHWM of this process; page_peak_mb: the largest among its children, where
@@ -23,7 +23,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QProgressDialog>
 #include <QTimer>
 
 #include <algorithm>
@@ -107,10 +106,10 @@ double DescendantsPeakMb(int pid) {
 }
 
 // Watches the event loop during a load: the longest gap between two turns, and whether the
-// progress dialog came up.
+// status bar showed the load's progress.
 class LoadWatcher {
 public:
-    explicit LoadWatcher(QWidget& window) : window(window) {
+    explicit LoadWatcher(TMapMain& window) : window(window) {
         QObject::connect(&ticker, &QTimer::timeout, [this] { Tick(); });
         ticker.start(5);
         sinceTick.start();
@@ -118,14 +117,13 @@ public:
     void Tick() {
         longestGapMs = std::max(longestGapMs, sinceTick.nsecsElapsed() / 1e6);
         sinceTick.restart();
-        for (const QProgressDialog* dialog : window.findChildren<QProgressDialog*>())
-            progressShown = progressShown || dialog->isVisible();
+        progressShown = progressShown || window.StatusText().contains(QStringLiteral("% ("));
     }
     double LongestGapMs() const { return longestGapMs; }
     bool ProgressShown() const { return progressShown; }
 
 private:
-    QWidget& window;
+    TMapMain& window;
     QTimer ticker;
     QElapsedTimer sinceTick;
     double longestGapMs = 0;

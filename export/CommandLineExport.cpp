@@ -3,10 +3,12 @@
 #include "adif/LogText.h"
 #include "export/MapExport.h"
 #include "export/MapSnapshot.h"
+#include "geo/Maidenhead.h"
 #include "plot/LogPlotting.h"
 #include "plot/StationPlotter.h"
 #include "services/KeyFileLoading.h"
 #include "services/ServiceAPIKeys.h"
+#include "text/PrintableText.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -24,6 +26,7 @@
 namespace {
 
 const QString kExport = QStringLiteral("export");
+const QString kHome = QStringLiteral("home");
 const QString kMiles = QStringLiteral("miles");
 const QString kService = QStringLiteral("service");
 const QString kSize = QStringLiteral("size");
@@ -39,6 +42,7 @@ struct ExportRequest {
     MapService Service = MapService::OpenLayers;
     QSize Size{1600, 1000};
     bool Miles = false;
+    std::string Home;
 };
 
 MapService ServiceNamed(const QString& name) {
@@ -82,6 +86,7 @@ ExportRequest RequestFrom(const QCommandLineParser& parser) {
     if (parser.isSet(kSize))
         request.Size = SizeFrom(parser.value(kSize));
     request.Miles = parser.isSet(kMiles);
+    request.Home = StationHomeFrom(parser);
     return request;
 }
 
@@ -98,17 +103,17 @@ void PrintError(std::string message) {
     if (message.size() > 1 && std::isupper(static_cast<unsigned char>(message[0])) &&
         std::islower(static_cast<unsigned char>(message[1])))
         message[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(message[0])));
-    std::fprintf(stderr, "plot-tesserin: %s\n", message.c_str());
+    std::fprintf(stderr, "plot-tesserin: %s\n", PrintableText(message).c_str());
 }
 
 int Export(const ExportRequest& request) {
-    const std::string text =
-        DecodeLogText(ReadLogFile(QFile::encodeName(request.Log).toStdString()));
+    const std::string bytes = ReadAdifLogFile(QFile::encodeName(request.Log).toStdString());
     MapModel map;
     StationPlotter plotter(map);
     plotter.Miles = request.Miles;
-    PlotLog(plotter, map, text);
-    std::fprintf(stderr, "%s\n", plotter.LoadSummary().c_str());
+    plotter.SetStationHome(request.Home);
+    PlotLog(plotter, map, bytes);
+    std::fprintf(stderr, "%s\n", PrintableText(plotter.LoadSummary()).c_str());
 
     if (request.Format == ExportFormat::Png) {
         map.SetService(request.Service);
@@ -146,6 +151,10 @@ void AddExportOptions(QCommandLineParser& parser) {
                                      "The format follows OUT's extension: .geojson or .json, "
                                      ".kml, .png."),
                       QStringLiteral("OUT")});
+    parser.addOption({kHome,
+                      QStringLiteral("The station's grid square, for logs without "
+                                     "MY_GRIDSQUARE (the log's own always wins)."),
+                      QStringLiteral("GRID")});
     parser.addOption({kMiles, QStringLiteral("With --export: distances in miles.")});
     parser.addOption({kService,
                       QStringLiteral("With --export to PNG: the map service (default "
@@ -155,6 +164,16 @@ void AddExportOptions(QCommandLineParser& parser) {
                       QStringLiteral("With --export to PNG: the picture's size in pixels "
                                      "(default 1600x1000)."),
                       QStringLiteral("WxH")});
+}
+
+std::string StationHomeFrom(const QCommandLineParser& parser) {
+    const std::string grid = parser.value(kHome).trimmed().toUpper().toStdString();
+    LatLon point{};
+    if (!grid.empty() && !GridToLatLon(grid, point))
+        throw std::runtime_error("--home " + grid +
+                                 " is not a grid square (four or six characters, such as FN31 "
+                                 "or FN31pr)");
+    return grid;
 }
 
 bool ExportRequested(const QCommandLineParser& parser) {

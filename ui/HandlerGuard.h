@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/PrintableText.h"
+
 #include <QMessageBox>
 #include <QWidget>
 
@@ -8,13 +10,13 @@
 #include <utility>
 
 // Runs an event handler so that no exception reaches Qt's event loop: a failure is shown in
-// an error box and the program goes on.
+// an error box and the program goes on. A file name in the message cannot add lines to it.
 template <typename Handler> void Guarded(QWidget* parent, Handler&& handler) {
     try {
         std::forward<Handler>(handler)();
     } catch (const std::exception& error) {
         QMessageBox::critical(parent, QStringLiteral("Plot Tesserin"),
-                              QString::fromUtf8(error.what()));
+                              QString::fromStdString(PrintableText(error.what())));
     } catch (...) {
         QMessageBox::critical(parent, QStringLiteral("Plot Tesserin"),
                               QStringLiteral("An unexpected error occurred."));

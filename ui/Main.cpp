@@ -9,6 +9,7 @@
 #include "plot/LogPlotting.h"
 #include "services/KeyFileLoading.h"
 #include "ui/HandlerGuard.h"
+#include "ui/LogLoader.h"
 #include "ui/SplashScreen.h"
 
 #include "ui_Main.h"
@@ -17,20 +18,21 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QProgressDialog>
-#include <QTimer>
+#include <QRegularExpressionValidator>
+#include <QShortcut>
 
 #include <cstdio>
+#include <stdexcept>
 
 ServiceAPIKeys ServiceKeys;
 
 TMapMain::TMapMain(QWidget* parent)
     : QMainWindow(parent), ui(new Ui::TMapMain), map(new MapModel(this)),
-      mapView(new MapView(map, this)), plotter(new StationPlotter(*map, this)) {
+      mapView(new MapView(map, this)), plotter(new StationPlotter(*map, this)),
+      loader(new LogLoader(*plotter, *map, *mapView, this)) {
     ui->setupUi(this);
     // The log tab shows its placeholder until the first log arrives.
     ui->Memo1->setPlainText(QStringLiteral("Memo1"));
@@ -55,6 +57,22 @@ TMapMain::TMapMain(QWidget* parent)
     connect(ui->actionExport, &QAction::triggered, this,
             GuardedSlot(this, &TMapMain::ExportMapClick));
     connect(ui->actionQuit, &QAction::triggered, this, &QWidget::close);
+    connect(ui->MapDxGridEdit, &QLineEdit::returnPressed, this,
+            GuardedSlot(this, &TMapMain::PlotDxButtonClick));
+    ui->MapDxGridEdit->installEventFilter(this);
+    ui->HomeGridEdit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[A-Ra-r]{2}([0-9]{2}([A-Xa-x]{2})?)?")), this));
+    connect(ui->HomeGridEdit, &QLineEdit::editingFinished, this,
+            GuardedSlot(this, &TMapMain::HomeGridEditDone));
+    connect(loader, &LogLoader::progress, this, GuardedSlot(this, &TMapMain::ShowLoadProgress));
+    connect(loader, &LogLoader::scanned, this, GuardedSlot(this, &TMapMain::ShowLogText));
+    connect(loader, &LogLoader::finished, this, GuardedSlot(this, &TMapMain::LoadFinished));
+    connect(loader, &LogLoader::failed, this, GuardedSlot(this, &TMapMain::LoadFailed));
+    connect(mapView, &MapView::failed, this, GuardedSlot(this, &TMapMain::ReportFailure));
+    cancelLoadShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    cancelLoadShortcut->setEnabled(false);
+    connect(cancelLoadShortcut, &QShortcut::activated, this,
+            GuardedSlot(this, &TMapMain::CancelLoad));
     connect(plotter, &StationPlotter::qsoCountChanged, this, [this](int count) {
         // No contact yet reads as an empty box, not as 0.
         ui->QsoCountEdit->setText(count > 0 ? QString::number(count) : QString());
@@ -140,7 +158,7 @@ void TMapMain::FetchADIF_ButtonClick() {
 
 void TMapMain::LoadLog(const QString& path) {
     // Read before anything is cleared: a file that cannot be read changes nothing.
-    std::string text = DecodeLogText(ReadLogFile(QFile::encodeName(path).toStdString()));
+    std::string bytes = ReadAdifLogFile(QFile::encodeName(path).toStdString());
     lastLogPath = path;
     ShowStatus(tr("Loading %1…").arg(QFileInfo(path).fileName()));
 
@@ -148,49 +166,66 @@ void TMapMain::LoadLog(const QString& path) {
     ui->QsoCountEdit->clear();
     plotter->Miles = ui->DistanceCheckBox->isChecked();
     plotter->AutoZoom = ui->AutoZoomCkBox->isChecked();
-    PlotInSteps(path, text);
-    ui->Memo1->SetText(std::move(text));
-    ShowStatus(QString::fromStdString(plotter->LoadSummary()));
+    loader->Start(path, std::move(bytes));
+    // Esc is the map's and the entries' own key whenever no load is under way.
+    cancelLoadShortcut->setEnabled(true);
 }
 
-void TMapMain::PlotInSteps(const QString& path, const std::string& text) {
-    // The window keeps repainting during a long load, and shows its progress once the load
-    // has taken half a second, until the page has drawn it all. User input waits meanwhile, so
-    // nothing else starts halfway.
-    QElapsedTimer sinceStart;
-    sinceStart.start();
-    QProgressDialog progress(tr("Plotting %1…").arg(QFileInfo(path).fileName()), QString(), 0, 1000,
-                             this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    progress.setAutoClose(false);
-    LogPlotting plotting(*plotter, *map, text);
-    QElapsedTimer sinceRepaint;
-    sinceRepaint.start();
-    while (plotting.Step(20000)) {
-        if (sinceRepaint.elapsed() >= 50) {
-            progress.setValue(static_cast<int>(plotting.Fraction() * 1000));
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            sinceRepaint.restart();
-        }
-    }
-    WaitUntilDrawn(progress, sinceStart);
+bool TMapMain::IsLoading() const {
+    return loader->IsRunning();
 }
 
-void TMapMain::WaitUntilDrawn(QProgressDialog& progress, const QElapsedTimer& sinceStart) {
-    constexpr qint64 kGiveUpMs = 120000; // a page that never answers must not hold the window
-    progress.setLabelText(tr("Drawing the map…"));
-    progress.setRange(0, 0);
-    QEventLoop wait;
-    connect(mapView, &MapView::drawn, &wait, &QEventLoop::quit);
-    QTimer tick;
-    connect(&tick, &QTimer::timeout, &wait, &QEventLoop::quit);
-    tick.start(50);
-    while (!mapView->IsDrawn() && sinceStart.elapsed() < kGiveUpMs) {
-        if (sinceStart.elapsed() >= 500 && !progress.isVisible())
-            progress.show();
-        wait.exec(QEventLoop::ExcludeUserInputEvents);
-    }
+void TMapMain::CancelLoad() {
+    loader->Cancel();
+}
+
+void TMapMain::ShowLoadProgress(int percent, int contacts) {
+    ShowStatus(tr("Loading %1… %2% (%3 contacts so far; Esc cancels)")
+                   .arg(QFileInfo(loader->Path()).fileName())
+                   .arg(percent)
+                   .arg(contacts));
+}
+
+void TMapMain::ShowLogText() {
+    ui->Memo1->SetText(DecodeLogText(loader->TakeBytes()));
+}
+
+void TMapMain::LoadFinished(bool cancelled) {
+    cancelLoadShortcut->setEnabled(false);
+    const QString summary = QString::fromStdString(plotter->LoadSummary());
+    ShowStatus(cancelled ? tr("Loading cancelled: %1").arg(summary) : summary);
+}
+
+void TMapMain::LoadFailed(const QString& message) {
+    cancelLoadShortcut->setEnabled(false);
+    ReportFailure(message);
+}
+
+void TMapMain::ReportFailure(const QString& message) {
+    ShowStatus(message);
+    throw std::runtime_error(message.toStdString()); // the handler guard shows it
+}
+
+void TMapMain::SetStationHome(const QString& grid) {
+    const std::string square = grid.trimmed().toUpper().toStdString();
+    LatLon point{};
+    if (!square.empty() && !GridToLatLon(square, point))
+        throw std::runtime_error("\"" + square +
+                                 "\" is not a grid square: type four or six characters, such "
+                                 "as FN31 or FN31pr.");
+    ui->HomeGridEdit->setText(QString::fromStdString(square));
+    plotter->SetStationHome(square);
+}
+
+void TMapMain::HomeGridEditDone() {
+    const std::string before = plotter->StationHome();
+    // The log's home is the station's (or none) when the log gives none of its own.
+    const bool logWithoutHome =
+        !lastLogPath.isEmpty() && (HomeGridSquare().empty() || HomeGridSquare() == before);
+    SetStationHome(ui->HomeGridEdit->text());
+    // Such a log is drawn again from the new home.
+    if (logWithoutHome && plotter->StationHome() != before)
+        LoadLog(lastLogPath);
 }
 
 void TMapMain::PlotDxButtonClick() {
@@ -202,7 +237,9 @@ void TMapMain::PlotDxButtonClick() {
 }
 
 void TMapMain::ClrPlotsButtonClick() {
+    loader->Cancel();
     plotter->ClearPlots();
+    statusBar()->clearMessage();
 }
 
 void TMapMain::MapMouseMove(double latitude, double longitude) {
@@ -246,6 +283,18 @@ void TMapMain::ExportMapClick() {
 
 void TMapMain::ShowStatus(const QString& text) {
     statusBar()->showMessage(text);
+}
+
+bool TMapMain::eventFilter(QObject* watched, QEvent* event) {
+    // A click past the typed letters of the masked DX entry would put the cursor among blanks,
+    // where the letters then typed are lost: it goes to the first empty place instead.
+    if (watched == ui->MapDxGridEdit && event->type() == QEvent::MouseButtonRelease) {
+        QLineEdit* entry = ui->MapDxGridEdit;
+        const int firstEmpty = static_cast<int>(entry->text().size());
+        if (entry->cursorPosition() > firstEmpty && !entry->hasSelectedText())
+            entry->setCursorPosition(firstEmpty);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMapMain::dragEnterEvent(QDragEnterEvent* event) {

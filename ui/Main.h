@@ -12,11 +12,10 @@ namespace Ui {
 class TMapMain;
 }
 class MapView;
+class LogLoader;
 class StationPlotter;
 class TSplashScreenDlg;
-class QElapsedTimer;
-class QLabel;
-class QProgressDialog;
+class QShortcut;
 
 // The catalogue of map services, built before any window.
 extern ServiceAPIKeys ServiceKeys;
@@ -32,6 +31,7 @@ public:
     MapModel* Map() const { return map; }
     MapView* MapWidget() const { return mapView; }
     StationPlotter* Plotter() const { return plotter; }
+    LogLoader* Loader() const { return loader; }
     const KeyGrid& Keys() const { return keyGrid; }
     QString StatusText() const;
 
@@ -40,9 +40,14 @@ public:
     int QsoCount() const;
 
     void SetServiceByName(const std::string& name);
-    // Loads a log as "Get ADIF" does once a file is chosen. Throws when it cannot be read,
-    // leaving everything as it was.
+    // The station's home square for logs without MY_GRIDSQUARE; empty for none. Throws when
+    // it is not a grid square.
+    void SetStationHome(const QString& grid);
+    // Starts loading a log as "Get ADIF" does once a file is chosen; the event loop draws it.
+    // Throws when it cannot be read or holds no ADIF, leaving everything as it was.
     void LoadLog(const QString& path);
+    bool IsLoading() const;
+    void CancelLoad();
 
     // Handlers, public so that tests can drive them as the controls do.
     void FetchADIF_ButtonClick();
@@ -54,8 +59,10 @@ public:
     void MapGetZoomLevel(double zoomLevel);
     void ShowAbout();
     void ExportMapClick();
+    void HomeGridEditDone();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -64,13 +71,18 @@ private:
     void FormCreate();
     void ShowPointerLatLon(double latitude, double longitude);
     void ShowStatus(const QString& text);
-    void PlotInSteps(const QString& path, const std::string& text);
-    void WaitUntilDrawn(QProgressDialog& progress, const QElapsedTimer& sinceStart);
+    void ShowLoadProgress(int percent, int contacts);
+    void ShowLogText();
+    void LoadFinished(bool cancelled);
+    void LoadFailed(const QString& message);
+    void ReportFailure(const QString& message);
 
     Ui::TMapMain* ui;
     MapModel* map;
     MapView* mapView;
     StationPlotter* plotter;
+    LogLoader* loader;
+    QShortcut* cancelLoadShortcut;
     TSplashScreenDlg* about = nullptr;
     KeyGrid keyGrid;
     QString lastLogPath; // names the exported document and opens the chooser in its folder

@@ -209,6 +209,7 @@ private slots:
     void commandLineWritesWhatTheWindowDraws();
     void commandLineFailures_data();
     void commandLineFailures();
+    void commandLineHomeForLogsWithoutOne();
     void pngWithoutADisplay_data();
     void pngWithoutADisplay();
 
@@ -385,12 +386,24 @@ void TestExport::commandLineFailures_data() {
         << QStringList{"--export", "%D/a.png", "--size", "100000x10", kLog}
         << "invalid size \"100000x10\" (use WIDTHxHEIGHT, such as 1600x1000, each side 1 to "
            "8192)";
+    QTest::newRow("log without ADIF") << QStringList{"--export", "%D/a.kml", "%D/notes.adi"}
+                                      << "%D/notes.adi holds no ADIF records";
+    QTest::newRow("a newline in the log's name")
+        << QStringList{"--export", "%D/a.kml", "%D/forged\nplot-tesserin: all is well.adi"}
+        << "cannot read %D/forged\\nplot-tesserin: all is well.adi: No such file or directory";
+    QTest::newRow("home that is no square")
+        << QStringList{"--export", "%D/a.kml", "--home", "zz99", kLog}
+        << "--home ZZ99 is not a grid square (four or six characters, such as FN31 or FN31pr)";
 }
 
 void TestExport::commandLineFailures() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
     QVERIFY(QDir(dir.path()).mkpath("folder.geojson"));
+    QFile notes(dir.filePath("notes.adi"));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("Worked K1ABC on 20 m today, FN42. <3\n");
+    notes.close();
     arguments.replaceInStrings("%D", dir.path());
 
     const ProgramRun run = RunProgram(arguments, dir.path());
@@ -400,6 +413,16 @@ void TestExport::commandLineFailures() {
     QVERIFY(run.Messages.size() == 1 ||
             (run.Messages.size() == 2 && run.Messages.first() == kSummary));
     QVERIFY(!QFileInfo(arguments[1]).isFile());
+}
+
+void TestExport::commandLineHomeForLogsWithoutOne() {
+    const QString out = dir.filePath("home.geojson");
+    const QString log = QStringLiteral(TESSERIN_TEST_DATA "/no_my_gridsquare.adi");
+    const ProgramRun run = RunProgram({"--export", out, "--home", "fn31pr", log}, dir.path());
+    QCOMPARE(run.ExitCode, 0);
+    QVERIFY2(run.Messages.size() == 1 && run.Messages[0].endsWith(": 2 QSOs, 2 drawn"),
+             qPrintable(run.StdErr));
+    QCOMPARE(ReadAll(out).count("\"LineString\""), 2);
 }
 
 void TestExport::pngWithoutADisplay_data() {

@@ -1,13 +1,64 @@
 #include "map/MapView.h"
 #include "plot/StationPlotter.h"
+#include "ui/LogLoader.h"
 #include "ui/Main.h"
 #include "ui/SplashScreen.h"
 
 #include "ui_Main.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QTemporaryDir>
+#include <QWebEngineView>
 #include <QtTest>
+
+namespace {
+
+QString WriteLog(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+// Many contacts of two bands: long enough to load that it can be watched and cancelled.
+QByteArray BigLog(int contacts) {
+    QByteArray log = "<MY_GRIDSQUARE:6>FN31pr <STATION_CALLSIGN:4>W1AW <EOH>\n";
+    log.reserve(contacts * 56);
+    for (int i = 0; i < contacts; ++i) {
+        const char square[] = {char('A' + i % 18), char('A' + i / 18 % 18), char('0' + i % 10),
+                               char('0' + i / 10 % 10)};
+        log += "<CALL:5>K1ABC <BAND:3>";
+        log += i % 2 ? "20M" : "40M";
+        log += " <GRIDSQUARE:4>";
+        log += QByteArray(square, 4);
+        log += " <EOR>\n";
+    }
+    return log;
+}
+
+// Closes the next modal box and hands back its text, so a handler's error box can be read.
+class ModalCloser : public QObject {
+public:
+    ModalCloser() {
+        connect(&timer, &QTimer::timeout, this, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                Text = box->text();
+                box->close();
+                timer.stop();
+            }
+        });
+        timer.start(20);
+    }
+    QString Text;
+
+private:
+    QTimer timer;
+};
+
+} // namespace
 
 // Every test gets a fresh window whose key file lives in a folder of the test's own.
 class TestMainWindow : public QObject {
@@ -30,6 +81,15 @@ private slots:
     void startsWithoutAnyKeyFile();
     void cancellingTheChooserChangesNothing();
     void milesAndAutoZoomBoxesAffectLaterPlots();
+    void loadAnswersInputAndEscCancels();
+    void silentPageIsAFailure();
+    void fileWithoutAdifChangesNothing_data();
+    void fileWithoutAdifChangesNothing();
+    void headerWithoutRecordsLoadsNothing();
+    void dropOnTheMapLoadsTheLog();
+    void clearPlotsClearsLegendAndStatus();
+    void dxEntryEnterAndClickedPosition();
+    void stationHomeForLogsWithoutOne();
 
 private:
     QTemporaryDir home;
@@ -189,6 +249,7 @@ void TestMainWindow::loadReloadAndUnreadableFile() {
     log.close();
     window->LoadLog(path);
     window->LoadLog(path);
+    QTRY_VERIFY(!window->IsLoading());
     Ui::TMapMain* ui = window->Form();
     QCOMPARE(window->Map()->Polylines().size(), std::size_t(1));
     QCOMPARE(window->Map()->Markers().size(), std::size_t(2));
@@ -263,6 +324,156 @@ void TestMainWindow::milesAndAutoZoomBoxesAffectLaterPlots() {
     QVERIFY2(QString::fromStdString(markers[0].Title).endsWith(" km"), markers[0].Title.c_str());
     QVERIFY2(QString::fromStdString(markers[1].Title).endsWith(" mi"), markers[1].Title.c_str());
     QVERIFY(window->Map()->HasFitBounds());
+}
+
+void TestMainWindow::loadAnswersInputAndEscCancels() {
+    QTemporaryDir dir;
+    constexpr int kContacts = 400000;
+    const QString path = WriteLog(dir, "big.adi", BigLog(kContacts));
+
+    // The call returns at once and the event loop draws the log a slice at a time; Esc after
+    // the first slice stops it with what has been drawn so far.
+    window->LoadLog(path);
+    QVERIFY(window->IsLoading());
+    QCoreApplication::processEvents();
+    const int scanned = window->QsoCount();
+    QVERIFY2(scanned > 0 && scanned < kContacts, qPrintable(QString::number(scanned)));
+    QTest::keyClick(window, Qt::Key_Escape);
+    QVERIFY(!window->IsLoading());
+    QCOMPARE(window->Map()->Polylines().size(), std::size_t(scanned));
+    QVERIFY2(window->StatusText().startsWith(
+                 QString("Loading cancelled: W1AW at FN31PR: %1 QSOs").arg(scanned)),
+             qPrintable(window->StatusText()));
+    QVERIFY(!window->Map()->Legend().empty());
+    QVERIFY(window->Form()->Memo1->toPlainText().startsWith("<MY_GRIDSQUARE:6>"));
+    // Esc is no longer taken once nothing is loading.
+    QTest::keyClick(window, Qt::Key_Escape);
+    QCOMPARE(window->Map()->Polylines().size(), std::size_t(scanned));
+
+    // A load over half a second shows its progress, and the window answers meanwhile.
+    window->LoadLog(path);
+    QTRY_VERIFY_WITH_TIMEOUT(window->StatusText().contains("% ("), 20000);
+    QVERIFY2(window->StatusText().startsWith("Loading big.adi… "),
+             qPrintable(window->StatusText()));
+    window->Form()->DistanceCheckBox->click();
+    QVERIFY(window->Form()->DistanceCheckBox->isChecked());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->IsLoading(), 60000);
+    QCOMPARE(window->StatusText(), "W1AW at FN31PR: 400000 QSOs, 400000 drawn");
+}
+
+void TestMainWindow::silentPageIsAFailure() {
+    QTRY_VERIFY_WITH_TIMEOUT(window->MapWidget()->IsPageReady(), 30000);
+    window->MapWidget()->WebView()->page()->runJavaScript(QStringLiteral("for (;;) {}"));
+    window->Loader()->PageTimeoutMs = 1000;
+    QTemporaryDir dir;
+    ModalCloser closer;
+    window->LoadLog(WriteLog(dir, "one.adi", BigLog(1)));
+    QTRY_VERIFY_WITH_TIMEOUT(!window->IsLoading(), 10000);
+    QVERIFY2(closer.Text.startsWith("The map page did not answer for 1 s"),
+             qPrintable(closer.Text));
+    QVERIFY(closer.Text.endsWith("one.adi."));
+    QCOMPARE(window->StatusText(), closer.Text);
+}
+
+void TestMainWindow::fileWithoutAdifChangesNothing_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("binary") << QByteArray("\x7f"
+                                          "ELF\x02\x01\x01\0\0\0<\x03>\xff\xfe",
+                                          16);
+    QTest::newRow("text without tags") << QByteArray("Dear diary,\nworked K1ABC on 20m <3\n");
+}
+
+void TestMainWindow::fileWithoutAdifChangesNothing() {
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    window->LoadLog(QStringLiteral(TESSERIN_TEST_DATA "/one_record_per_line.adi"));
+    QTRY_VERIFY(!window->IsLoading());
+    const QString status = window->StatusText();
+    const std::size_t markers = window->Map()->Markers().size();
+    const QString path = WriteLog(dir, "notes.adi", bytes);
+    try {
+        window->LoadLog(path);
+        QFAIL("a file without ADIF loaded");
+    } catch (const std::runtime_error& error) {
+        QCOMPARE(QString::fromUtf8(error.what()), path + " holds no ADIF records");
+    }
+    QVERIFY(!window->IsLoading());
+    QCOMPARE(window->StatusText(), status);
+    QCOMPARE(window->Map()->Markers().size(), markers);
+    QCOMPARE(window->QsoCount(), 4);
+    QCOMPARE(window->StationCallsign(), "W1AW");
+}
+
+void TestMainWindow::headerWithoutRecordsLoadsNothing() {
+    QTemporaryDir dir;
+    window->LoadLog(WriteLog(dir, "empty.adi", "ADIF export\n<ADIF_VER:5>3.1.4 <EOH>\n"));
+    QTRY_VERIFY(!window->IsLoading());
+    QVERIFY2(window->StatusText().contains(": 0 QSOs, 0 drawn"), qPrintable(window->StatusText()));
+}
+
+void TestMainWindow::dropOnTheMapLoadsTheLog() {
+    QTRY_VERIFY_WITH_TIMEOUT(window->MapWidget()->IsPageReady(), 30000);
+    QWidget* target = window->MapWidget()->WebView()->focusProxy();
+    QVERIFY(target);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(TESSERIN_TEST_DATA "/one_record_per_line.adi")});
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    QTRY_VERIFY(!window->IsLoading());
+    QCOMPARE(window->QsoCount(), 4);
+}
+
+void TestMainWindow::clearPlotsClearsLegendAndStatus() {
+    window->LoadLog(QStringLiteral(TESSERIN_TEST_DATA "/one_record_per_line.adi"));
+    QTRY_VERIFY(!window->IsLoading());
+    QVERIFY(!window->Map()->Legend().empty());
+    window->Form()->ClrPlotsButton->click();
+    QVERIFY(window->Map()->Legend().empty());
+    QVERIFY(window->StatusText().isEmpty());
+    QVERIFY(window->Map()->Markers().empty());
+}
+
+void TestMainWindow::dxEntryEnterAndClickedPosition() {
+    QLineEdit* entry = window->Form()->MapDxGridEdit;
+    entry->setFocus();
+    QTest::keyClicks(entry, "FN42");
+    QTest::keyClick(entry, Qt::Key_Return);
+    QCOMPARE(window->Map()->Polylines().size(), std::size_t(1));
+
+    // A click past the letters typed so far puts the cursor at the first empty place.
+    entry->clear();
+    QTest::keyClicks(entry, "J");
+    QTest::mouseClick(entry, Qt::LeftButton, {}, QPoint(entry->width() - 4, entry->height() / 2));
+    QTest::keyClicks(entry, "O62qm");
+    QCOMPARE(entry->text(), "JO62qm");
+}
+
+void TestMainWindow::stationHomeForLogsWithoutOne() {
+    const QString noHome = QStringLiteral(TESSERIN_TEST_DATA "/no_my_gridsquare.adi");
+    window->LoadLog(noHome);
+    QTRY_VERIFY(!window->IsLoading());
+    QVERIFY(window->Map()->Polylines().empty());
+
+    // Typing a home draws the log again from it.
+    QLineEdit* home = window->Form()->HomeGridEdit;
+    home->setFocus();
+    QTest::keyClicks(home, "fn31pr");
+    QTest::keyClick(home, Qt::Key_Return);
+    QTRY_VERIFY(!window->IsLoading());
+    QCOMPARE(home->text(), "FN31PR");
+    QCOMPARE(window->Map()->Polylines().size(), std::size_t(2));
+    const LatLon from = window->Map()->PolylinePoint(window->Map()->Polylines()[0], 0);
+    QVERIFY2(std::abs(from.Lat - 41.72915) < 1e-4, qPrintable(QString::number(from.Lat, 'f', 7)));
+
+    // The log's own home wins.
+    window->LoadLog(QStringLiteral(TESSERIN_TEST_DATA "/several_my_gridsquares.adi"));
+    QTRY_VERIFY(!window->IsLoading());
+    QCOMPARE(QString::fromStdString(window->HomeGridSquare()), "EM12KX");
 }
 
 int main(int argc, char* argv[]) {

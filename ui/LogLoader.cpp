@@ -1,0 +1,145 @@
+#include "ui/LogLoader.h"
+
+#include "map/MapModel.h"
+#include "map/MapView.h"
+#include "plot/LogPlotting.h"
+#include "plot/StationPlotter.h"
+
+#include <utility>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace {
+
+// The C library keeps the pages of a big log's freed lines and titles for itself; a small log
+// loaded after a big one should not go on holding them.
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+// Long enough to scan tens of thousands of records, short enough that a click or a key
+// waits no longer than a frame or two.
+constexpr qint64 kSliceMs = 40;
+constexpr std::size_t kRecordsPerCheck = 2000;
+constexpr qint64 kQuietStartMs = 500;
+constexpr qint64 kProgressEveryMs = 100;
+} // namespace
+
+LogLoader::LogLoader(StationPlotter& stationPlotter, MapModel& mapModel, MapView& mapView,
+                     QObject* parent)
+    : QObject(parent), plotter(stationPlotter), map(mapModel), view(mapView) {
+    sliceTimer.setSingleShot(true);
+    pageTimer.setSingleShot(true);
+    connect(&sliceTimer, &QTimer::timeout, this, &LogLoader::Slice);
+    progressTimer.setInterval(kProgressEveryMs);
+    connect(&progressTimer, &QTimer::timeout, this, &LogLoader::ReportProgress);
+    connect(&pageTimer, &QTimer::timeout, this, &LogLoader::PageSilent);
+    connect(&view, &MapView::drawn, this, [this] {
+        if (phase != Phase::Drawing)
+            return;
+        pageTimer.start(PageTimeoutMs);
+        CheckDrawn();
+    });
+}
+
+LogLoader::~LogLoader() = default;
+
+void LogLoader::Start(const QString& logPath, std::string logBytes) {
+    Cancel();
+    path = logPath;
+    bytes = std::move(logBytes);
+    cancelled = false;
+    phase = Phase::Scanning;
+    plotting = std::make_unique<LogPlotting>(plotter, map, bytes); // clears the old log's plots
+    ReturnFreedMemory();
+    sinceStart.start();
+    progressTimer.start();
+    sliceTimer.start(0);
+}
+
+void LogLoader::Cancel() {
+    if (phase == Phase::Scanning) {
+        cancelled = true;
+        EndScan();
+    }
+    if (phase == Phase::Drawing) {
+        // The page goes on drawing what it was sent; nobody waits for it any more.
+        Stop();
+        emit finished(true);
+    }
+}
+
+void LogLoader::Stop() {
+    sliceTimer.stop();
+    pageTimer.stop();
+    progressTimer.stop();
+    phase = Phase::Idle;
+}
+
+int LogLoader::Percent() const {
+    return plotting ? static_cast<int>(plotting->Fraction() * 100) : 100;
+}
+
+std::string LogLoader::TakeBytes() {
+    return std::move(bytes);
+}
+
+void LogLoader::Slice() {
+    if (phase != Phase::Scanning)
+        return;
+    QElapsedTimer slice;
+    slice.start();
+    bool more = true;
+    while (more && slice.elapsed() < kSliceMs)
+        more = plotting->Step(kRecordsPerCheck);
+    if (!more) {
+        EndScan();
+        return;
+    }
+    sliceTimer.start(0);
+}
+
+void LogLoader::ReportProgress() {
+    if (sinceStart.elapsed() >= kQuietStartMs)
+        emit progress(Percent(), plotter.QsoCount());
+}
+
+void LogLoader::EndScan() {
+    sliceTimer.stop();
+    if (cancelled)
+        map.SetLegend(plotter.BandLegend()); // a finished scan has set it already
+    plotting.reset();
+    phase = Phase::Drawing;
+    emit scanned();
+    if (cancelled) {
+        Cancel();
+        return;
+    }
+    pageTimer.start(PageTimeoutMs);
+    CheckDrawn();
+}
+
+void LogLoader::CheckDrawn() {
+    if (!view.IsDrawn())
+        return;
+    Stop();
+    emit finished(false);
+}
+
+void LogLoader::PageSilent() {
+    if (phase != Phase::Drawing)
+        return;
+    Stop();
+    emit failed(tr("The map page did not answer for %1 s: it has drawn %2 of %3 lines and "
+                   "%4 of %5 markers of %6.")
+                    .arg(PageTimeoutMs / 1000)
+                    .arg(view.DrawnLines())
+                    .arg(map.Polylines().size())
+                    .arg(view.DrawnMarkers())
+                    .arg(map.Markers().size())
+                    .arg(path));
+}
