@@ -5,6 +5,7 @@
 #include "plot/LogPlotting.h"
 #include "plot/StationPlotter.h"
 
+#include <exception>
 #include <utility>
 
 #ifdef __GLIBC__
@@ -94,8 +95,16 @@ void LogLoader::Slice() {
     QElapsedTimer slice;
     slice.start();
     bool more = true;
-    while (more && slice.elapsed() < kSliceMs)
-        more = plotting->Step(kRecordsPerCheck);
+    try {
+        while (more && slice.elapsed() < kSliceMs)
+            more = plotting->Step(kRecordsPerCheck);
+    } catch (const std::exception& error) {
+        // A timer's slot must not throw into the event loop: the load ends as a failure.
+        plotting.reset();
+        Stop();
+        emit failed(tr("Loading %1 stopped: %2").arg(path, QString::fromUtf8(error.what())));
+        return;
+    }
     if (!more) {
         EndScan();
         return;
