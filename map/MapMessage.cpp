@@ -2,7 +2,7 @@
 
 #include "map/Base64.h"
 #include "map/JsonWriter.h"
-#include "plot/VectorRegisters.h"
+#include "simd/VectorRegisters.h"
 
 #include <cstring>
 #include <map>

@@ -1,6 +1,6 @@
 #include "plot/LogPlotting.h"
 
-#include "plot/VectorRegisters.h"
+#include "simd/VectorRegisters.h"
 
 LogPlotting::LogPlotting(StationPlotter& stationPlotter, MapModel& mapModel, std::string_view bytes)
     : plotter(stationPlotter), map(mapModel), source(bytes),

@@ -1,4 +1,4 @@
-#include "plot/VectorRegisters.h"
+#include "simd/VectorRegisters.h"
 
 // Out of line on purpose: a call tells the compiler that vector registers do not survive it,
 // so no caller can be holding a value in their upper halves.
