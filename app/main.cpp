@@ -49,7 +49,9 @@ int main(int argc, char* argv[]) {
         if (ExportRequested(parser))
             return RunCommandLineExport(parser);
 
+        const std::string home = StationHomeFrom(parser);
         TMapMain window;
+        window.SetStationHome(QString::fromStdString(home));
         window.show();
         window.ShowAbout();
         if (!parser.positionalArguments().isEmpty()) {
