@@ -68,9 +68,10 @@ void LogLoader::Cancel() {
         EndScan();
     }
     if (phase == Phase::Drawing) {
-        // The page goes on drawing what it was sent; nobody waits for it any more.
+        // The page goes on drawing what it was sent; nobody waits for it any more. The load is
+        // cut short only if the scan was.
         Stop();
-        emit finished(true);
+        emit finished(cancelled);
     }
 }
 
