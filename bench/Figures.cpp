@@ -15,13 +15,26 @@ void PrintNote(const std::string& name, const std::string& text) {
     std::fflush(stdout);
 }
 
-double PeakMemoryMb(const std::string& pid) {
+namespace {
+
+// A memory line of /proc/PID/status ("VmHWM:", "VmRSS:") in MB, or -1.
+double StatusMemoryMb(const std::string& pid, const std::string& field) {
     std::ifstream status("/proc/" + pid + "/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.compare(0, 6, "VmHWM:") == 0)
-            return std::stod(line.substr(6)) * 1024 / kBytesPerMb; // the kernel counts kB
+        if (line.compare(0, field.size(), field) == 0)
+            return std::stod(line.substr(field.size())) * 1024 / kBytesPerMb; // the kernel counts kB
     return -1;
+}
+
+} // namespace
+
+double PeakMemoryMb(const std::string& pid) {
+    return StatusMemoryMb(pid, "VmHWM:");
+}
+
+double ResidentMemoryMb(const std::string& pid) {
+    return StatusMemoryMb(pid, "VmRSS:");
 }
 
 double FileSizeMb(const std::string& path) {

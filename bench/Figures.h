@@ -24,6 +24,8 @@ private:
 // The highest resident memory (VmHWM) of a process so far, in MB, or -1 when it cannot be
 // read; `pid` "self" is this process.
 double PeakMemoryMb(const std::string& pid = "self");
+// The resident memory (VmRSS) now, in MB, or -1.
+double ResidentMemoryMb(const std::string& pid = "self");
 
 double FileSizeMb(const std::string& path);
 

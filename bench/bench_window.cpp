@@ -12,7 +12,9 @@
 // - zoom_ms and pan_ms: from a change of the view in the model to the page's report that it
 //   has drawn it again, the median of a few, with the whole world in view;
 // - peak_mb: VmHWM of this process; page_peak_mb: the largest among its children, where
-//   Chromium draws the page.
+//   Chromium draws the page;
+// - resident_mb: VmRSS after the log is drawn; after_small_log_mb: VmRSS once a log of ten
+//   contacts has replaced it (what the big log leaves behind).
 
 #include "bench/Figures.h"
 #include "map/MapView.h"
@@ -23,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <QTimer>
 
 #include <algorithm>
@@ -198,6 +201,22 @@ int Run(const QString& path) {
     PrintFigure("peak_mb", PeakMemoryMb(), "MB");
     PrintFigure("page_peak_mb",
                 DescendantsPeakMb(static_cast<int>(QCoreApplication::applicationPid())), "MB");
+
+    // What the log leaves behind once a small one replaces it.
+    PrintFigure("resident_mb", ResidentMemoryMb(), "MB");
+    QTemporaryFile small;
+    if (!small.open())
+        return 1;
+    small.write("<MY_GRIDSQUARE:6>FN31pr <EOH>\n");
+    for (int i = 0; i < 10; ++i)
+        small.write("<CALL:5>K1ABC <BAND:3>20M <GRIDSQUARE:4>FN42 <EOR>\n");
+    small.close();
+    window.LoadLog(small.fileName());
+    if (!WaitFor([&] { return !window.IsLoading(); }, kDrawTimeoutMs)) {
+        PrintNote("error", "the small log did not load");
+        return 1;
+    }
+    PrintFigure("after_small_log_mb", ResidentMemoryMb(), "MB");
     return 0;
 }
 
