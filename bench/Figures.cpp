@@ -23,7 +23,8 @@ double StatusMemoryMb(const std::string& pid, const std::string& field) {
     std::string line;
     while (std::getline(status, line))
         if (line.compare(0, field.size(), field) == 0)
-            return std::stod(line.substr(field.size())) * 1024 / kBytesPerMb; // the kernel counts kB
+            return std::stod(line.substr(field.size())) * 1024 /
+                   kBytesPerMb; // the kernel counts kB
     return -1;
 }
 

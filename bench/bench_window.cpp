@@ -164,7 +164,8 @@ int Run(const QString& path) {
         window.LoadLog(path);
         loadReturnMs = watch.Milliseconds();
         // The rest of the load (the last message, the page) runs in the event loop.
-        const bool drawn = WaitFor([&] { return drawnReported && view.IsDrawn(); }, kDrawTimeoutMs);
+        const bool drawn = WaitFor(
+            [&] { return drawnReported && !window.IsLoading() && view.IsDrawn(); }, kDrawTimeoutMs);
         watcher.Tick();
         freezeMs = watcher.LongestGapMs();
         progressShown = watcher.ProgressShown();
