@@ -8,19 +8,7 @@
 #include <exception>
 #include <utility>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace {
-
-// The C library keeps the pages of a big log's freed lines and titles for itself; a small log
-// loaded after a big one should not go on holding them.
-void ReturnFreedMemory() {
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-}
 
 // Long enough to scan tens of thousands of records, short enough that a click or a key
 // waits no longer than a frame or two.
@@ -55,8 +43,7 @@ void LogLoader::Start(const QString& logPath, std::string logBytes) {
     bytes = std::move(logBytes);
     cancelled = false;
     phase = Phase::Scanning;
-    plotting = std::make_unique<LogPlotting>(plotter, map, bytes); // clears the old log's plots
-    ReturnFreedMemory();
+    plotting = std::make_unique<LogPlotting>(plotter, map, bytes);
     sinceStart.start();
     progressTimer.start();
     sliceTimer.start(0);
