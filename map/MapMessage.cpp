@@ -4,6 +4,7 @@
 #include "map/JsonWriter.h"
 #include "simd/VectorRegisters.h"
 
+#include <array>
 #include <cstring>
 #include <map>
 
@@ -55,9 +56,18 @@ private:
     std::vector<unsigned char> bytes;
 };
 
-void WritePolylines(JsonWriter& w, const MapModel& model, std::uint32_t first,
+// {"op":"name","layer":"id" — the start of every op on a layer's elements.
+void BeginLayerOp(JsonWriter& w, const char* op, MapLayer layer) {
+    w.Raw("{\"op\":\"");
+    w.Raw(op);
+    w.Raw("\",\"layer\":\"");
+    w.Raw(MapLayerId(layer));
+    w.Raw('"');
+}
+
+void WritePolylines(JsonWriter& w, const MapModel& model, MapLayer layer, std::uint32_t first,
                     std::uint32_t count) {
-    const auto& lines = model.Polylines();
+    const auto& lines = model.Polylines(layer);
     const std::uint32_t end = std::min<std::uint32_t>(first + count, lines.size());
     if (first >= end)
         return;
@@ -80,7 +90,8 @@ void WritePolylines(JsonWriter& w, const MapModel& model, std::uint32_t first,
         const auto found = palette.emplace(key, static_cast<int>(palette.size()));
         style.push_back(found.first->second);
     }
-    w.Raw("{\"op\":\"addLines\",");
+    BeginLayerOp(w, "addLines", layer);
+    w.Raw(',');
     coords.Write(w);
     if (!allPairs) {
         w.Raw(",\"counts\":[");
@@ -113,15 +124,17 @@ void WritePolylines(JsonWriter& w, const MapModel& model, std::uint32_t first,
     w.Raw("]}");
 }
 
-void WriteMarkers(JsonWriter& w, const MapModel& model, std::uint32_t first, std::uint32_t count) {
-    const auto& markers = model.Markers();
+void WriteMarkers(JsonWriter& w, const MapModel& model, MapLayer layer, std::uint32_t first,
+                  std::uint32_t count) {
+    const auto& markers = model.Markers(layer);
     const std::uint32_t end = std::min<std::uint32_t>(first + count, markers.size());
     if (first >= end)
         return;
     Float32Pairs coords(end - first);
     for (std::uint32_t i = first; i < end; ++i)
         coords.Add(markers[i].Latitude, markers[i].Longitude);
-    w.Raw("{\"op\":\"addMarkers\",");
+    BeginLayerOp(w, "addMarkers", layer);
+    w.Raw(',');
     coords.Write(w);
     w.Raw(",\"titles\":[");
     bool firstTitle = true;
@@ -183,16 +196,18 @@ void WriteGetZoom(JsonWriter& w, int id) {
 void WriteChange(JsonWriter& w, const MapModel& model, const MapChange& c) {
     switch (c.What) {
     case MapChange::AddPolylines:
-        WritePolylines(w, model, c.First, c.Count);
+        WritePolylines(w, model, c.Layer, c.First, c.Count);
         break;
     case MapChange::AddMarkers:
-        WriteMarkers(w, model, c.First, c.Count);
+        WriteMarkers(w, model, c.Layer, c.First, c.Count);
         break;
     case MapChange::ClearPolylines:
-        w.Raw("{\"op\":\"clearLines\"}");
+        BeginLayerOp(w, "clearLines", c.Layer);
+        w.Raw('}');
         break;
     case MapChange::ClearMarkers:
-        w.Raw("{\"op\":\"clearMarkers\"}");
+        BeginLayerOp(w, "clearMarkers", c.Layer);
+        w.Raw('}');
         break;
     case MapChange::Center:
         WriteCenter(w, c.Lat, c.Lon);
@@ -242,16 +257,19 @@ std::string FromChanges(const MapModel& model, const std::vector<MapChange>& cha
     ClearUpperVectorRegisters();
     JsonWriter w;
     OpList ops(w);
-    // Additions followed by a clear of their kind are gone from the model (and their range
-    // may already name newer elements), so they are not sent.
-    bool linesClearedLater = false, markersClearedLater = false;
+    // Additions followed by a clear of their kind in their layer are gone from the model (and
+    // their range may already name newer elements), so they are not sent.
+    std::array<bool, kMapLayerCount> linesClearedLater{}, markersClearedLater{};
     std::vector<bool> skip(changes.size(), false);
     for (std::size_t i = changes.size(); i-- > 0;) {
         const MapChange& c = changes[i];
-        linesClearedLater = linesClearedLater || c.What == MapChange::ClearPolylines;
-        markersClearedLater = markersClearedLater || c.What == MapChange::ClearMarkers;
-        skip[i] = (c.What == MapChange::AddPolylines && linesClearedLater) ||
-                  (c.What == MapChange::AddMarkers && markersClearedLater);
+        const auto layer = static_cast<std::size_t>(c.Layer);
+        bool& lines = linesClearedLater[layer];
+        bool& markers = markersClearedLater[layer];
+        lines = lines || c.What == MapChange::ClearPolylines;
+        markers = markers || c.What == MapChange::ClearMarkers;
+        skip[i] = (c.What == MapChange::AddPolylines && lines) ||
+                  (c.What == MapChange::AddMarkers && markers);
     }
     for (std::size_t i = 0; i < changes.size(); ++i) {
         if (!skip[i])
@@ -277,10 +295,19 @@ std::string Replay(const MapModel& model, const std::string& serviceName,
         w.Number(model.DefaultLatitude());
         w.Raw(",\"defaultLon\":");
         w.Number(model.DefaultLongitude());
-        w.Raw('}');
+        w.Raw(",\"layers\":[");
+        bool first = true;
+        for (const char* id : kMapLayerIds) {
+            w.Comma(first);
+            w.String(id);
+        }
+        w.Raw("]}");
     });
-    ops.Add([&] { WritePolylines(w, model, 0, model.Polylines().size()); });
-    ops.Add([&] { WriteMarkers(w, model, 0, model.Markers().size()); });
+    for (std::size_t i = 0; i < kMapLayerCount; ++i) {
+        const MapLayer layer = MapLayerAt(i);
+        ops.Add([&] { WritePolylines(w, model, layer, 0, model.Polylines(layer).size()); });
+        ops.Add([&] { WriteMarkers(w, model, layer, 0, model.Markers(layer).size()); });
+    }
     if (!model.Legend().empty())
         ops.Add([&] { WriteLegend(w, model); });
     const MapViewRequest& view = model.ViewRequest();

@@ -11,15 +11,17 @@ std::string CssColor(std::uint32_t bgr);
 // KML "aabbggrr" of a 0x00BBGGRR colour, opaque: KML keeps the model's byte order.
 std::string KmlColor(std::uint32_t bgr);
 
-// The JSON messages the page understands (an array of ops, applied in order). addLines and
-// addMarkers carry their points as "coords32": base64 of little-endian float32 lat, lon pairs.
+// The JSON messages the page understands (an array of ops, applied in order). Element ops name
+// their layer by its id; addLines and addMarkers carry their points as "coords32": base64 of
+// little-endian float32 lat, lon pairs.
 namespace MapMessage {
 
 // The ops for changes taken from the model since the last message.
 std::string FromChanges(const MapModel& model, const std::vector<MapChange>& changes);
 
-// Everything in the model, for a freshly loaded page: init, elements, legend, view, and one
-// request for the zoom requests still waiting for an answer. `keyFilePath` is where the user
+// Everything in the model, for a freshly loaded page: init (with the layers, bottom first),
+// every layer's elements, legend, view, and one request for the zoom requests still waiting
+// for an answer. `keyFilePath` is where the user
 // puts keys, for the page to name when a service has none.
 std::string Replay(const MapModel& model, const std::string& serviceName,
                    const std::string& keyFilePath = {});

@@ -58,9 +58,10 @@ void MapModel::EndUpdate() {
 
 void MapModel::Record(const MapChange& change) {
     // Lines and markers are separate collections, so additions to one may be merged across
-    // changes to the other: a whole log becomes two ranges. Only a clear ends a range.
-    std::size_t* openRange = change.What == MapChange::AddPolylines ? &openPolylineRange
-                             : change.What == MapChange::AddMarkers ? &openMarkerRange
+    // changes to the other, or to another layer. Only a clear ends a range.
+    LayerContent& content = Content(change.Layer);
+    std::size_t* openRange = change.What == MapChange::AddPolylines ? &content.openPolylineRange
+                             : change.What == MapChange::AddMarkers ? &content.openMarkerRange
                                                                     : nullptr;
     if (openRange && *openRange < changes.size()) {
         MapChange& range = changes[*openRange];
@@ -71,9 +72,9 @@ void MapModel::Record(const MapChange& change) {
         }
     }
     if (change.What == MapChange::ClearPolylines)
-        openPolylineRange = kNoRange;
+        content.openPolylineRange = kNoRange;
     if (change.What == MapChange::ClearMarkers)
-        openMarkerRange = kNoRange;
+        content.openMarkerRange = kNoRange;
     if (openRange)
         *openRange = changes.size();
     changes.push_back(change);
@@ -88,65 +89,98 @@ void MapModel::Notify() {
     emit changed();
 }
 
-MapPolyline& MapModel::AddPolyline(const std::vector<LatLon>& linePoints) {
+MapPolyline& MapModel::AddPolyline(const std::vector<LatLon>& linePoints, MapLayer layer) {
     for (const LatLon& point : linePoints)
         RequireUsable(point);
+    std::vector<LatLon>& points = Content(layer).points;
     const auto first = static_cast<std::uint32_t>(points.size());
     points.insert(points.end(), linePoints.begin(), linePoints.end());
-    return AppendPolyline(first);
+    return AppendPolyline(layer, first);
 }
 
-MapPolyline& MapModel::AddPolyline(const LatLon& from, const LatLon& to) {
+MapPolyline& MapModel::AddPolyline(const LatLon& from, const LatLon& to, MapLayer layer) {
     RequireUsable(from);
     RequireUsable(to);
+    std::vector<LatLon>& points = Content(layer).points;
     const auto first = static_cast<std::uint32_t>(points.size());
     points.push_back(from);
     points.push_back(to);
-    return AppendPolyline(first);
+    return AppendPolyline(layer, first);
 }
 
-MapPolyline& MapModel::AppendPolyline(std::uint32_t firstPoint) {
+MapPolyline& MapModel::AppendPolyline(MapLayer layer, std::uint32_t firstPoint) {
+    LayerContent& content = Content(layer);
     MapPolyline line;
     line.FirstPoint = firstPoint;
-    line.PointCount = static_cast<std::uint32_t>(points.size()) - firstPoint;
+    line.PointCount = static_cast<std::uint32_t>(content.points.size()) - firstPoint;
     line.Sequence = nextSequence++;
-    polylines.push_back(line);
-    RecordAddition(MapChange::AddPolylines, polylines.size() - 1);
-    return polylines.back();
+    line.Layer = layer;
+    content.polylines.push_back(line);
+    RecordAddition(MapChange::AddPolylines, layer, content.polylines.size() - 1);
+    return content.polylines.back();
 }
 
-void MapModel::RecordAddition(MapChange::Kind kind, std::size_t index) {
-    MapChange change{kind};
+void MapModel::RecordAddition(MapChange::Kind kind, MapLayer layer, std::size_t index) {
+    MapChange change{kind, layer};
     change.First = static_cast<std::uint32_t>(index);
     change.Count = 1;
     Record(change);
 }
 
-MapMarker& MapModel::AddMarker(double latitude, double longitude, const std::string& title) {
+MapMarker& MapModel::AddMarker(double latitude, double longitude, const std::string& title,
+                               MapLayer layer) {
     RequireUsable({latitude, longitude});
+    std::deque<MapMarker>& markers = Content(layer).markers;
     markers.push_back(MapMarker{latitude, longitude, title, nextSequence++});
-    RecordAddition(MapChange::AddMarkers, markers.size() - 1);
+    RecordAddition(MapChange::AddMarkers, layer, markers.size() - 1);
     return markers.back();
 }
 
-void MapModel::ClearPolylines() {
-    const bool big = polylines.size() > kTrimAbove;
-    Release(polylines);
-    Release(points);
+void MapModel::ClearPolylines(MapLayer layer) {
+    LayerContent& content = Content(layer);
+    const bool big = content.polylines.size() > kTrimAbove;
+    Release(content.polylines);
+    Release(content.points);
     if (big)
         ReturnFreedMemory();
-    Record(MapChange{MapChange::ClearPolylines});
+    Record(MapChange{MapChange::ClearPolylines, layer});
+}
+
+void MapModel::ClearMarkers(MapLayer layer) {
+    LayerContent& content = Content(layer);
+    const bool big = content.markers.size() > kTrimAbove;
+    Release(content.markers);
+    if (big)
+        ReturnFreedMemory();
+    Record(MapChange{MapChange::ClearMarkers, layer});
+}
+
+void MapModel::ClearPolylines() {
+    for (std::size_t i = 0; i < kMapLayerCount; ++i)
+        ClearPolylines(MapLayerAt(i));
 }
 
 void MapModel::ClearMarkers() {
-    const bool big = markers.size() > kTrimAbove;
-    Release(markers);
-    if (big)
-        ReturnFreedMemory();
-    Record(MapChange{MapChange::ClearMarkers});
+    for (std::size_t i = 0; i < kMapLayerCount; ++i)
+        ClearMarkers(MapLayerAt(i));
+}
+
+LayeredElements<MapPolyline> MapModel::Polylines() const {
+    LayeredElements<MapPolyline>::Layers all{};
+    for (std::size_t i = 0; i < kMapLayerCount; ++i)
+        all[i] = &layers[i].polylines;
+    return LayeredElements<MapPolyline>(all);
+}
+
+LayeredElements<MapMarker> MapModel::Markers() const {
+    LayeredElements<MapMarker>::Layers all{};
+    for (std::size_t i = 0; i < kMapLayerCount; ++i)
+        all[i] = &layers[i].markers;
+    return LayeredElements<MapMarker>(all);
 }
 
 std::vector<LatLon> MapModel::PolylinePoints(const MapPolyline& line) const {
+    const std::vector<LatLon>& points = Content(line.Layer).points;
     return std::vector<LatLon>(points.begin() + line.FirstPoint,
                                points.begin() + line.FirstPoint + line.PointCount);
 }
@@ -321,7 +355,7 @@ bool MapModel::DrawnBounds(MapBounds& bounds) const {
         south = std::min(south, p.Lat);
     };
     // A line counts with the stretch it is drawn across, not only with its ends.
-    for (const MapPolyline& line : polylines) {
+    for (const MapPolyline& line : Polylines()) {
         for (std::uint32_t i = 0; i < line.PointCount; ++i) {
             const LatLon p = PolylinePoint(line, i);
             take(p);
@@ -329,7 +363,7 @@ bool MapModel::DrawnBounds(MapBounds& bounds) const {
                                   : SegmentArc(PolylinePoint(line, i - 1).Lon, p.Lon));
         }
     }
-    for (const MapMarker& m : markers) {
+    for (const MapMarker& m : Markers()) {
         take({m.Latitude, m.Longitude});
         arcs.push_back(PointArc(m.Longitude));
     }
@@ -365,7 +399,8 @@ void MapModel::SetLegend(std::vector<LegendEntry> entries) {
 std::vector<MapChange> MapModel::TakeChanges() {
     std::vector<MapChange> taken;
     taken.swap(changes);
-    openPolylineRange = openMarkerRange = kNoRange;
+    for (LayerContent& content : layers)
+        content.openPolylineRange = content.openMarkerRange = kNoRange;
     if (pendingView.HasFit) {
         MapChange fit{MapChange::FitBounds};
         fit.Bounds = pendingView.Fit;

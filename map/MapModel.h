@@ -1,11 +1,14 @@
 #pragma once
 
 #include "geo/Maidenhead.h"
+#include "map/LayeredElements.h"
+#include "map/MapLayer.h"
 #include "services/ServiceAPIKeys.h"
 
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -17,37 +20,39 @@ struct MapBounds {
     LatLon SouthWest;
 };
 
-// One line on the map. Its points live in the model's shared point store.
+// One line on the map. Its points live in its layer's point store.
 struct MapPolyline {
     std::uint32_t FirstPoint = 0;
     std::uint32_t PointCount = 0;
     int StrokeWidth = 1;
     std::uint32_t StrokeColor = 0; // 0x00BBGGRR
-    std::uint64_t Sequence = 0;    // order of addition among all lines and markers
+    std::uint64_t Sequence = 0;    // order of addition among all lines and markers of every layer
+    MapLayer Layer = MapLayer::Contacts;
 };
 
 struct MapMarker {
     double Latitude = 0;
     double Longitude = 0;
     std::string Title;          // UTF-8, shown as plain text
-    std::uint64_t Sequence = 0; // order of addition among all lines and markers
+    std::uint64_t Sequence = 0; // order of addition among all lines and markers of every layer
 };
 
 // What changed since the page last heard from the model, in order. Element changes name
-// ranges of the model's own collections, so a batch stays small however much it adds.
+// ranges of a layer's own collections, so a batch stays small however much it adds.
 struct MapChange {
     enum Kind : std::uint8_t {
-        AddPolylines, // [First, First + Count) of Polylines
-        AddMarkers,   // [First, First + Count) of Markers
-        ClearPolylines,
-        ClearMarkers,
-        Center,    // Lat, Lon
-        Zoom,      // Level
-        FitBounds, // Bounds
-        GetZoom,   // RequestId: answers every request up to it
+        AddPolylines,   // [First, First + Count) of Polylines(Layer)
+        AddMarkers,     // [First, First + Count) of Markers(Layer)
+        ClearPolylines, // of Layer
+        ClearMarkers,   // of Layer
+        Center,         // Lat, Lon
+        Zoom,           // Level
+        FitBounds,      // Bounds
+        GetZoom,        // RequestId: answers every request up to it
         Legend,
     };
     Kind What;
+    MapLayer Layer = MapLayer::Contacts;
     std::uint32_t First = 0;
     std::uint32_t Count = 0;
     double Lat = 0, Lon = 0, Level = 0;
@@ -88,8 +93,8 @@ struct LegendEntry {
     int Count = 0;
 };
 
-// The truth about what is on the map: every line and marker, the view, the options, the
-// service and its key. The page (MapView) only ever shows this model, and re-creates itself
+// The truth about what is on the map: every layer's lines and markers, the view, the options,
+// the service and its key. The page (MapView) only ever shows this model, and re-creates itself
 // from it after a service change, a reload or a crash.
 class MapModel : public QObject {
     Q_OBJECT
@@ -107,18 +112,28 @@ public:
     // nothing: such a value would hang or blank the page. A caller that plots many contacts
     // catches it per contact, so one bad contact never ends a load.
 
-    // The new polyline stays valid until the polylines are cleared.
-    MapPolyline& AddPolyline(const std::vector<LatLon>& points);
-    MapPolyline& AddPolyline(const LatLon& from, const LatLon& to);
-    MapMarker& AddMarker(double latitude, double longitude, const std::string& title = {});
-    // Clearing gives the elements' memory back to the system.
+    // The new polyline stays valid until its layer's polylines are cleared.
+    MapPolyline& AddPolyline(const std::vector<LatLon>& points,
+                             MapLayer layer = MapLayer::Contacts);
+    MapPolyline& AddPolyline(const LatLon& from, const LatLon& to,
+                             MapLayer layer = MapLayer::Contacts);
+    MapMarker& AddMarker(double latitude, double longitude, const std::string& title = {},
+                         MapLayer layer = MapLayer::Contacts);
+    // Clearing gives the elements' memory back to the system. Without a layer, every layer's.
+    void ClearPolylines(MapLayer layer);
+    void ClearMarkers(MapLayer layer);
     void ClearPolylines();
     void ClearMarkers();
 
-    const std::deque<MapPolyline>& Polylines() const { return polylines; }
-    const std::deque<MapMarker>& Markers() const { return markers; }
+    const std::deque<MapPolyline>& Polylines(MapLayer layer) const {
+        return Content(layer).polylines;
+    }
+    const std::deque<MapMarker>& Markers(MapLayer layer) const { return Content(layer).markers; }
+    // Every layer's, bottom layer first.
+    LayeredElements<MapPolyline> Polylines() const;
+    LayeredElements<MapMarker> Markers() const;
     LatLon PolylinePoint(const MapPolyline& line, std::uint32_t index) const {
-        return points[line.FirstPoint + index];
+        return Content(line.Layer).points[line.FirstPoint + index];
     }
     std::vector<LatLon> PolylinePoints(const MapPolyline& line) const;
 
@@ -146,8 +161,8 @@ public:
     // The smallest box holding the points, taken across the 180° meridian when that box is
     // narrower (east < west then).
     static MapBounds BoundsOf(const std::vector<LatLon>& coordinates);
-    // The box of everything drawn, each line along the short way it is drawn, or false when
-    // nothing is.
+    // The box of everything drawn in every layer, each line along the short way it is drawn, or
+    // false when nothing is.
     bool DrawnBounds(MapBounds& bounds) const;
 
     MapService Service() const { return service; }
@@ -188,15 +203,28 @@ signals:
     void doubleClicked(double latitude, double longitude);
 
 private:
-    MapPolyline& AppendPolyline(std::uint32_t firstPoint);
-    void RecordAddition(MapChange::Kind kind, std::size_t index);
+    static constexpr std::size_t kNoRange = static_cast<std::size_t>(-1);
+
+    struct LayerContent {
+        std::vector<LatLon> points;
+        std::deque<MapPolyline> polylines;
+        std::deque<MapMarker> markers;
+        // The changes still open for more additions: a whole log becomes two ranges.
+        std::size_t openPolylineRange = kNoRange;
+        std::size_t openMarkerRange = kNoRange;
+    };
+
+    LayerContent& Content(MapLayer layer) { return layers[static_cast<std::size_t>(layer)]; }
+    const LayerContent& Content(MapLayer layer) const {
+        return layers[static_cast<std::size_t>(layer)];
+    }
+    MapPolyline& AppendPolyline(MapLayer layer, std::uint32_t firstPoint);
+    void RecordAddition(MapChange::Kind kind, MapLayer layer, std::size_t index);
     void Record(const MapChange& change);
     void Notify();
     void DropZoomRequests();
 
-    std::vector<LatLon> points;
-    std::deque<MapPolyline> polylines;
-    std::deque<MapMarker> markers;
+    std::array<LayerContent, kMapLayerCount> layers;
     std::vector<LegendEntry> legend;
     std::uint64_t nextSequence = 0;
 
@@ -217,9 +245,6 @@ private:
     QString apiKey;
 
     std::vector<MapChange> changes;
-    static constexpr std::size_t kNoRange = static_cast<std::size_t>(-1);
-    std::size_t openPolylineRange = kNoRange;
-    std::size_t openMarkerRange = kNoRange;
     // Requests are numbered upwards and answered in order, so the waiting ones are always
     // (lastAnsweredZoomRequest, lastZoomRequest].
     int lastZoomRequest = 0;

@@ -130,7 +130,7 @@ void StationPlotter::SetHomeLocation() {
 
 void StationPlotter::MarkHomeLocation() {
     MapBatch batch(map);
-    map.AddMarker(map.DefaultLatitude(), map.DefaultLongitude());
+    map.AddMarker(map.DefaultLatitude(), map.DefaultLongitude(), {}, MapLayer::Home);
     map.SetCenterCoordinate(map.DefaultLatitude(), map.DefaultLongitude());
 }
 
@@ -154,24 +154,24 @@ void StationPlotter::PlotQso(const std::string& homeGrid, const std::string& gri
         title += " | ";
         title += FormatDistance(GreatCircleDistance(home, contact), Miles);
     }
-    Plot(homeUsable ? &home : nullptr, contact, BandToColor(band), title);
+    Plot(homeUsable ? &home : nullptr, contact, BandToColor(band), title, MapLayer::Contacts);
     ++stats.Drawn;
     ++bandCounts[band];
 }
 
 void StationPlotter::Plot(const LatLon* home, const LatLon& contact, std::uint32_t color,
-                          const std::string& title) {
+                          const std::string& title, MapLayer layer) {
     MapBatch batch(map);
     if (home) {
         if (AutoZoom) {
             map.ZoomToBounds(MapModel::BoundsOf({*home, contact}));
             map.GetZoomLevel();
         }
-        MapPolyline& line = map.AddPolyline(*home, contact);
+        MapPolyline& line = map.AddPolyline(*home, contact, layer);
         line.StrokeWidth = 1;
         line.StrokeColor = color;
     }
-    map.AddMarker(contact.Lat, contact.Lon, title);
+    map.AddMarker(contact.Lat, contact.Lon, title, layer);
 }
 
 void StationPlotter::ClearPlots() {
@@ -196,7 +196,7 @@ void StationPlotter::PlotDx(const std::string& entryText) {
         throw std::runtime_error("\"" + grid +
                                  "\" is not a grid square: type four or six characters, "
                                  "such as FN31 or FN31pr.");
-    Plot(&home, dx, 0, FormatDistance(GreatCircleDistance(home, dx), Miles));
+    Plot(&home, dx, 0, FormatDistance(GreatCircleDistance(home, dx), Miles), MapLayer::Dx);
 }
 
 std::vector<LegendEntry> StationPlotter::BandLegend() const {

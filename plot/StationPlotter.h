@@ -55,9 +55,9 @@ public:
     void AnnounceCount();
     void PlotQso(const std::string& homeGrid, const std::string& grid, const std::string& band,
                  const std::string& call);
-    // Empties the map's lines, markers and band legend, and the band counts behind it.
+    // Empties every layer of the map, its band legend and the band counts behind it.
     void ClearPlots();
-    // Plots a black line from home to the square typed in the DX entry. Throws
+    // Plots a black line from home to the square typed in the DX entry, on the DX layer. Throws
     // std::runtime_error with a message for the user when either end is not a usable square.
     void PlotDx(const std::string& entryText);
 
@@ -76,7 +76,7 @@ private:
     void MarkHomeLocation();
     bool HomePosition(const std::string& homeGrid, LatLon& point);
     void Plot(const LatLon* home, const LatLon& contact, std::uint32_t color,
-              const std::string& title);
+              const std::string& title, MapLayer layer);
 
     MapModel& map;
     std::string homeGridSquare;

@@ -49,6 +49,10 @@ private slots:
     void batchesNotifyOnceAtTheOutermostEnd();
     void additionsMergeIntoOneRange();
     void clearDropsEarlierAdditionsFromTheMessage();
+    void layersKeepTheirOwnElements();
+    void additionOrderRunsAcrossLayers();
+    void opsNameTheirLayer_data();
+    void opsNameTheirLayer();
     void messageCarriesColoursAndTitlesAsData();
     void base64_data();
     void base64();
@@ -101,6 +105,7 @@ void TestMapModel::additionsMergeIntoOneRange() {
     QCOMPARE(changes[1].Count, 1001u);
     const QJsonArray ops = Ops(MapMessage::FromChanges(model, changes));
     QCOMPARE(OpNames(ops), QStringList({"addLines", "addMarkers", "center"}));
+    QCOMPARE(ops[0]["layer"].toString(), "contacts");
     QCOMPARE(Coords32(ops[0].toObject()).size(), 4000);
     QCOMPARE(ops[1].toObject()["titles"].toArray().size(), 1001);
     QVERIFY(model.TakeChanges().empty());
@@ -110,11 +115,118 @@ void TestMapModel::clearDropsEarlierAdditionsFromTheMessage() {
     MapModel model;
     for (int i = 0; i < 5; ++i)
         model.AddMarker(i, i, "old");
-    model.ClearMarkers();
+    model.AddMarker(8, 8, "home", MapLayer::Home);
+    model.ClearMarkers(MapLayer::Contacts);
     model.AddMarker(9, 9, "new");
     const QJsonArray ops = Ops(MapMessage::FromChanges(model, model.TakeChanges()));
-    QCOMPARE(OpNames(ops), QStringList({"clearMarkers", "addMarkers"}));
-    QCOMPARE(ops[1].toObject()["titles"].toArray(), QJsonArray({"new"}));
+    // A clear of one layer keeps what was added to another.
+    QCOMPARE(OpNames(ops), QStringList({"addMarkers", "clearMarkers", "addMarkers"}));
+    QCOMPARE(ops[0].toObject()["titles"].toArray(), QJsonArray({"home"}));
+    QCOMPARE(ops[2].toObject()["titles"].toArray(), QJsonArray({"new"}));
+
+    // Clearing without a layer clears them all.
+    model.ClearMarkers();
+    QCOMPARE(OpNames(Ops(MapMessage::FromChanges(model, model.TakeChanges()))),
+             QStringList(kMapLayerCount, "clearMarkers"));
+    QVERIFY(model.Markers().empty());
+}
+
+void TestMapModel::layersKeepTheirOwnElements() {
+    MapModel model;
+    model.AddPolyline({1, 1}, {2, 2});
+    model.AddPolyline({{10, 10}, {20, 20}, {30, 30}}, MapLayer::Dx);
+    model.AddMarker(5, 5, "home", MapLayer::Home);
+    model.AddMarker(3, 3, "K1ABC");
+    model.AddPolyline({4, 4}, {6, 6});
+    QCOMPARE(model.Polylines(MapLayer::Contacts).size(), std::size_t(2));
+    QCOMPARE(model.Polylines(MapLayer::Dx).size(), std::size_t(1));
+    QVERIFY(model.Polylines(MapLayer::Home).empty());
+    QCOMPARE(model.Markers(MapLayer::Home).at(0).Title, "home");
+    // Each line finds its points in its own layer.
+    const MapPolyline& dx = model.Polylines(MapLayer::Dx).at(0);
+    QCOMPARE(dx.Layer, MapLayer::Dx);
+    QCOMPARE(model.PolylinePoint(dx, 2).Lat, 30.0);
+    QCOMPARE(model.PolylinePoint(model.Polylines(MapLayer::Contacts).at(1), 0).Lat, 4.0);
+
+    // Everything together, bottom layer first.
+    QStringList all;
+    for (const MapPolyline& line : model.Polylines())
+        all << QString::number(model.PolylinePoint(line, 0).Lat);
+    for (const MapMarker& marker : model.Markers())
+        all << QString::fromStdString(marker.Title);
+    QCOMPARE(all, QStringList({"1", "4", "10", "K1ABC", "home"}));
+    QCOMPARE(model.Polylines().size(), std::size_t(3));
+    QCOMPARE(model.Polylines()[2].PointCount, 3u);
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, model.Markers().at(2));
+
+    // Clearing one layer leaves the others.
+    model.ClearPolylines(MapLayer::Contacts);
+    QVERIFY(model.Polylines(MapLayer::Contacts).empty());
+    QCOMPARE(model.Polylines().size(), std::size_t(1));
+    QCOMPARE(model.PolylinePoint(dx, 1).Lat, 20.0);
+    QCOMPARE(model.Markers().size(), std::size_t(2));
+    MapBounds bounds{};
+    QVERIFY(model.DrawnBounds(bounds));
+    QCOMPARE(bounds.NorthEast.Lat, 30.0); // every layer counts
+    QCOMPARE(bounds.SouthWest.Lat, 3.0);
+    model.ClearPolylines();
+    model.ClearMarkers();
+    QVERIFY(model.Polylines().empty() && model.Markers().empty());
+    QVERIFY(!model.DrawnBounds(bounds));
+}
+
+void TestMapModel::additionOrderRunsAcrossLayers() {
+    MapModel model;
+    model.AddMarker(0, 0, {}, MapLayer::Home);
+    model.AddPolyline({0, 0}, {1, 1});
+    model.AddMarker(1, 1, "K1ABC");
+    model.AddPolyline({0, 0}, {2, 2}, MapLayer::Dx);
+    model.AddMarker(2, 2, "dx", MapLayer::Dx);
+    model.AddMarker(3, 3, "G4ABC");
+    QCOMPARE(model.Markers(MapLayer::Home)[0].Sequence, 0u);
+    QCOMPARE(model.Polylines(MapLayer::Contacts)[0].Sequence, 1u);
+    QCOMPARE(model.Markers(MapLayer::Contacts)[0].Sequence, 2u);
+    QCOMPARE(model.Polylines(MapLayer::Dx)[0].Sequence, 3u);
+    QCOMPARE(model.Markers(MapLayer::Dx)[0].Sequence, 4u);
+    QCOMPARE(model.Markers(MapLayer::Contacts)[1].Sequence, 5u);
+}
+
+void TestMapModel::opsNameTheirLayer_data() {
+    QTest::addColumn<int>("layer");
+    QTest::addColumn<QString>("id");
+    QTest::newRow("contacts") << int(MapLayer::Contacts) << "contacts";
+    QTest::newRow("dx") << int(MapLayer::Dx) << "dx";
+    QTest::newRow("home") << int(MapLayer::Home) << "home";
+}
+
+void TestMapModel::opsNameTheirLayer() {
+    QFETCH(int, layer);
+    QFETCH(QString, id);
+    const auto on = static_cast<MapLayer>(layer);
+    QCOMPARE(QString(MapLayerId(on)), id);
+    MapModel model;
+    model.AddPolyline({0, 0}, {1, 1}, on);
+    model.AddMarker(1, 1, "a", on);
+    model.AddPolyline({0, 0}, {2, 2}, on);
+    model.AddMarker(2, 2, "b", on);
+    model.ClearPolylines(on);
+    model.ClearMarkers(on);
+    model.AddMarker(3, 3, "c", on);
+    const QJsonArray ops = Ops(MapMessage::FromChanges(model, model.TakeChanges()));
+    QCOMPARE(OpNames(ops), QStringList({"clearLines", "clearMarkers", "addMarkers"}));
+    for (const QJsonValue& op : ops)
+        QCOMPARE(op["layer"].toString(), id);
+
+    model.AddPolyline({0, 0}, {4, 4}, on);
+    const QJsonArray replay = Ops(MapMessage::Replay(model, "Leaflet"));
+    QJsonArray layers;
+    for (const char* known : kMapLayerIds)
+        layers << known;
+    QCOMPARE(replay[0]["layers"].toArray(), layers);
+    QCOMPARE(OpNames(replay).mid(0, 3), QStringList({"init", "addLines", "addMarkers"}));
+    QCOMPARE(replay[1]["layer"].toString(), id);
+    QCOMPARE(replay[2]["layer"].toString(), id);
+    QCOMPARE(replay[2]["titles"].toArray(), QJsonArray({"c"}));
 }
 
 void TestMapModel::messageCarriesColoursAndTitlesAsData() {
@@ -268,23 +380,32 @@ void TestMapModel::serviceChangeDropsUnansweredZoomRequests() {
 
 void TestMapModel::replayHoldsTheWholeModel() {
     MapModel model;
+    model.AddMarker(1, 2, {}, MapLayer::Home);
     model.AddPolyline({1, 2}, {3, 4}).StrokeColor = 0xFF00FF;
     model.AddMarker(3, 4, "K1ABC | 160M | 300 km");
+    model.AddPolyline({1, 2}, {5, 6}, MapLayer::Dx);
+    model.AddMarker(5, 6, "2000 km", MapLayer::Dx);
     model.SetLegend({{"160M", 0xFF00FF, 1}});
     model.ZoomToBounds(MapModel::BoundsOf({{1, 170}, {3, -170}}));
     model.SetAPIKey("secret");
     const QJsonArray ops = Ops(MapMessage::Replay(model, "Bing"));
-    QCOMPARE(OpNames(ops), QStringList({"init", "addLines", "addMarkers", "legend", "fit"}));
+    // Every layer, bottom first, each with its lines and then its markers.
+    QCOMPARE(OpNames(ops), QStringList({"init", "addLines", "addMarkers", "addLines", "addMarkers",
+                                        "addMarkers", "legend", "fit"}));
+    QStringList layers;
+    for (int i = 1; i <= 5; ++i)
+        layers << ops[i]["layer"].toString();
+    QCOMPARE(layers, QStringList({"contacts", "contacts", "dx", "dx", "home"}));
     QCOMPARE(ops[0].toObject()["service"].toString(), "Bing");
     QCOMPARE(ops[0].toObject()["key"].toString(), "secret");
-    QCOMPARE(ops[4].toObject()["west"].toDouble(), 170.0);
-    QCOMPARE(ops[4].toObject()["east"].toDouble(), -170.0);
+    QCOMPARE(ops[7].toObject()["west"].toDouble(), 170.0);
+    QCOMPARE(ops[7].toObject()["east"].toDouble(), -170.0);
 
     model.SetCenterCoordinate(10, 20);
     model.SetZoomLevel(6.5);
     const QJsonArray view = Ops(MapMessage::Replay(model, "Bing"));
-    QCOMPARE(OpNames(view).mid(4), QStringList({"center", "zoom"}));
-    QCOMPARE(view[5].toObject()["level"].toDouble(), 6.5);
+    QCOMPARE(OpNames(view).mid(7), QStringList({"center", "zoom"}));
+    QCOMPARE(view[8].toObject()["level"].toDouble(), 6.5);
 }
 
 void TestMapModel::unusableValuesAreRefused_data() {

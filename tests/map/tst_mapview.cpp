@@ -97,6 +97,7 @@ private slots:
     void init();
     void cleanup();
     void replayAfterServiceChangeAndReload();
+    void everyLayerIsReplayedAndClearedOnItsOwn();
     void oneMessagePerTurn();
     void zoomAnswerHonoursHalfLevels_data() { engines(); }
     void zoomAnswerHonoursHalfLevels();
@@ -170,6 +171,29 @@ void TestMapView::replayAfterServiceChangeAndReload() {
     QVERIFY(WaitDrawn(*view));
     QCOMPARE(view->DrawnLines(), 0);
     QCOMPARE(view->DrawnMarkers(), 0);
+}
+
+void TestMapView::everyLayerIsReplayedAndClearedOnItsOwn() {
+    AddContacts(*model, 20);
+    model->AddPolyline({41.7, -72.7}, {42.5, -71.0}, MapLayer::Dx);
+    model->AddMarker(42.5, -71.0, "165 km", MapLayer::Dx);
+    model->AddMarker(41.7, -72.7, {}, MapLayer::Home);
+    QVERIFY(WaitDrawn(*view));
+    QCOMPARE(view->DrawnLines(), 21);
+    QCOMPARE(view->DrawnMarkers(), 22);
+
+    view->Reload();
+    QVERIFY(WaitDrawn(*view));
+    QCOMPARE(view->DrawnLines(), 21);
+    QCOMPARE(view->DrawnMarkers(), 22);
+
+    model->BeginUpdate();
+    model->ClearPolylines(MapLayer::Contacts);
+    model->ClearMarkers(MapLayer::Dx);
+    model->EndUpdate();
+    QVERIFY(WaitDrawn(*view));
+    QCOMPARE(view->DrawnLines(), 1);
+    QCOMPARE(view->DrawnMarkers(), 21);
 }
 
 void TestMapView::oneMessagePerTurn() {
@@ -276,7 +300,8 @@ void TestMapView::hostileLogRunsNothingAndCallsNoOne() {
     StationPlotter plotter(*model);
     PlotLog(plotter, *model, log);
     QCOMPARE(model->Markers().size(), std::size_t(4));
-    QVERIFY(model->Markers()[3].Title.size() > 100000);
+    QCOMPARE(model->Markers(MapLayer::Home).size(), std::size_t(1));
+    QVERIFY(model->Markers(MapLayer::Contacts)[2].Title.size() > 100000);
     QVERIFY(WaitDrawn(*view));
     QCOMPARE(view->DrawnMarkers(), 4);
     const QString text = RunScript(*view, "document.body.innerText").toString();

@@ -11,16 +11,21 @@ QString Point(double lat, double lon) {
     return QString::asprintf("%.7f,%.7f", lat, lon);
 }
 
-// "lat,lon>lat,lon #rrggbb" per line, "lat,lon title" per marker: what the map holds.
+// "layer: lat,lon>lat,lon #rrggbb" per line, "layer: lat,lon title" per marker: what the map
+// holds, layer by layer from the bottom.
 QStringList Drawn(const MapModel& map) {
     QStringList out;
-    for (const MapPolyline& line : map.Polylines()) {
-        const auto p = map.PolylinePoints(line);
-        out << Point(p[0].Lat, p[0].Lon) + ">" + Point(p[1].Lat, p[1].Lon) +
-                   QString::asprintf(" %06x w%d", line.StrokeColor, line.StrokeWidth);
+    for (std::size_t i = 0; i < kMapLayerCount; ++i) {
+        const MapLayer layer = MapLayerAt(i);
+        const QString on = QString(MapLayerId(layer)) + ": ";
+        for (const MapPolyline& line : map.Polylines(layer)) {
+            const auto p = map.PolylinePoints(line);
+            out << on + Point(p[0].Lat, p[0].Lon) + ">" + Point(p[1].Lat, p[1].Lon) +
+                       QString::asprintf(" %06x w%d", line.StrokeColor, line.StrokeWidth);
+        }
+        for (const MapMarker& m : map.Markers(layer))
+            out << on + Point(m.Latitude, m.Longitude) + " " + QString::fromStdString(m.Title);
     }
-    for (const MapMarker& m : map.Markers())
-        out << Point(m.Latitude, m.Longitude) + " " + QString::fromStdString(m.Title);
     return out;
 }
 
@@ -29,6 +34,8 @@ const char* const kHeader = "Test log\n<ADIF_VER:5>3.1.4 <MY_GRIDSQUARE:6>fn31pr
 const QString kHome = "41.7291547,-72.7083380";
 const QString kJO62 = "52.5000000,13.0000000";
 const QString kFN42 = "42.5000000,-71.0000000";
+const QString kHomeMarker = "home: " + kHome + " ";
+const QString kContacts = "contacts: ";
 
 } // namespace
 
@@ -62,56 +69,57 @@ void TestStationPlotter::plotLog_data() {
     QTest::addColumn<int>("count");
     QTest::addColumn<QStringList>("drawn");
 
-    const QString homeMarker = kHome + " ";
+    const QString& c = kContacts;
     QTest::newRow("one contact")
         << QString(kHeader) + "<CALL:5>k1abc <MODE:3>SSB <BAND:3>20m <GRIDSQUARE:4>fn42 <EOR>\n"
         << "FN31PR" << 1
-        << QStringList{kHome + ">" + kFN42 + " 808000 w1", homeMarker,
-                       kFN42 + " K1ABC | 20M | 165 km"};
+        << QStringList{c + kHome + ">" + kFN42 + " 808000 w1", c + kFN42 + " K1ABC | 20M | 165 km",
+                       kHomeMarker};
     QTest::newRow("one field per line, adjacent tags")
         << QString(kHeader) + "<CALL:5>K1ABC\n<BAND:3>40M\n<GRIDSQUARE:4>FN42\n<EOR>\n"
                               "<CALL:4>W9XY<BAND:4>160m<GRIDSQUARE:4>FN42<EOR>\n"
         << "FN31PR" << 2
-        << QStringList{kHome + ">" + kFN42 + " 0000ff w1", kHome + ">" + kFN42 + " ff00ff w1",
-                       homeMarker, kFN42 + " K1ABC | 40M | 165 km",
-                       kFN42 + " W9XY | 160M | 165 km"};
+        << QStringList{c + kHome + ">" + kFN42 + " 0000ff w1",
+                       c + kHome + ">" + kFN42 + " ff00ff w1", c + kFN42 + " K1ABC | 40M | 165 km",
+                       c + kFN42 + " W9XY | 160M | 165 km", kHomeMarker};
     QTest::newRow("no grid square: counted, not drawn")
         << QString(kHeader) + "<CALL:5>K1ABC <BAND:3>20M <EOR>\n"
-        << "FN31PR" << 1 << QStringList{homeMarker};
+        << "FN31PR" << 1 << QStringList{kHomeMarker};
     QTest::newRow("unusable grid square skipped, the rest drawn")
         << QString(kHeader) + "<CALL:5>K1ABC <BAND:3>20M <GRIDSQUARE:4>JOx2 <EOR>\n"
                               "<CALL:5>K2ABC <BAND:3>20M <GRIDSQUARE:4>FN42 <EOR>\n"
         << "FN31PR" << 2
-        << QStringList{kHome + ">" + kFN42 + " 808000 w1", homeMarker,
-                       kFN42 + " K2ABC | 20M | 165 km"};
+        << QStringList{c + kHome + ">" + kFN42 + " 808000 w1", c + kFN42 + " K2ABC | 20M | 165 km",
+                       kHomeMarker};
     QTest::newRow("no home: marker without line or distance")
         << "<CALL:5>K1ABC <BAND:3>20M <GRIDSQUARE:4>FN42 <EOR>\n"
-        << "" << 1 << QStringList{kFN42 + " K1ABC | 20M"};
+        << "" << 1 << QStringList{c + kFN42 + " K1ABC | 20M"};
     QTest::newRow("unusable home: no marker at 0,0")
         << "<MY_GRIDSQUARE:4>ZZ99 <EOH><CALL:5>K1ABC <BAND:3>20M <GRIDSQUARE:4>FN42 <EOR>\n"
-        << "ZZ99" << 1 << QStringList{kFN42 + " K1ABC | 20M"};
+        << "ZZ99" << 1 << QStringList{c + kFN42 + " K1ABC | 20M"};
     QTest::newRow("8-character squares used at six")
         << "<MY_GRIDSQUARE:8>FN31pr45 <EOH><CALL:5>K1ABC <BAND:3>20M <GRIDSQUARE:8>FN42aa11 <EOR>\n"
         << "FN31PR" << 1
-        << QStringList{kHome + ">42.0208327,-71.9583330 808000 w1", homeMarker,
-                       "42.0208327,-71.9583330 K1ABC | 20M | 70 km"};
+        << QStringList{c + kHome + ">42.0208327,-71.9583330 808000 w1",
+                       c + "42.0208327,-71.9583330 K1ABC | 20M | 70 km", kHomeMarker};
     QTest::newRow("a second home adds a second home marker")
         << QString(kHeader) + "<MY_GRIDSQUARE:6>FN31pr <CALL:5>K1ABC <GRIDSQUARE:4>FN42 <EOR>\n"
                               "<MY_GRIDSQUARE:4>JO62 <CALL:5>K2ABC <GRIDSQUARE:4>FN42 <EOR>\n"
         << "JO62" << 2
-        << QStringList{kHome + ">" + kFN42 + " 000000 w1",
-                       "52.5000000,13.0000000>" + kFN42 + " 000000 w1",
-                       homeMarker,
-                       kFN42 + " K1ABC |  | 165 km",
-                       "52.5000000,13.0000000 ",
-                       kFN42 + " K2ABC |  | 6049 km"};
+        << QStringList{c + kHome + ">" + kFN42 + " 000000 w1",
+                       c + "52.5000000,13.0000000>" + kFN42 + " 000000 w1",
+                       c + kFN42 + " K1ABC |  | 165 km",
+                       c + kFN42 + " K2ABC |  | 6049 km",
+                       kHomeMarker,
+                       "home: 52.5000000,13.0000000 "};
     QTest::newRow("contact without call: counted and drawn")
         << QString(kHeader) + "<GRIDSQUARE:4>FN42 <EOR>\n"
         << "FN31PR" << 1
-        << QStringList{kHome + ">" + kFN42 + " 000000 w1", homeMarker, kFN42 + "  |  | 165 km"};
+        << QStringList{c + kHome + ">" + kFN42 + " 000000 w1", c + kFN42 + "  |  | 165 km",
+                       kHomeMarker};
     QTest::newRow("a grid square in the header is not a contact")
         << "<MY_GRIDSQUARE:6>FN31pr <GRIDSQUARE:4>FN42 <CALL:5>W1AW <EOH>\n"
-        << "FN31PR" << 0 << QStringList{homeMarker};
+        << "FN31PR" << 0 << QStringList{kHomeMarker};
 }
 
 void TestStationPlotter::plotLog() {
@@ -147,7 +155,8 @@ void TestStationPlotter::milesAndAutoZoom() {
     plotter.AutoZoom = true;
     PlotLog(plotter, map,
             std::string(kHeader) + "<CALL:5>K1ABC <BAND:3>20M <GRIDSQUARE:4>FN42 <EOR>\n");
-    QCOMPARE(QString::fromStdString(map.Markers().back().Title), "K1ABC | 20M | 102 mi");
+    QCOMPARE(QString::fromStdString(map.Markers(MapLayer::Contacts).back().Title),
+             "K1ABC | 20M | 102 mi");
     QVERIFY(map.HasFitBounds());
     QCOMPARE(map.LastFitBounds().NorthEast.Lat, 42.5);
     QCOMPARE(map.LastFitBounds().SouthWest.Lon, -72.708338);
@@ -157,9 +166,12 @@ void TestStationPlotter::milesAndAutoZoom() {
 void TestStationPlotter::plotDx_data() {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("marker");
-    QTest::newRow("four typed") << "FN42  " << kFN42 + " 165 km";
-    QTest::newRow("five typed: the lone letter dropped") << "FN42a " << kFN42 + " 165 km";
-    QTest::newRow("six typed") << "FN31pr" << kHome + " 0 km";
+    QTest::newRow("four typed") << "FN42  "
+                                << "dx: " + kFN42 + " 165 km";
+    QTest::newRow("five typed: the lone letter dropped") << "FN42a "
+                                                         << "dx: " + kFN42 + " 165 km";
+    QTest::newRow("six typed") << "FN31pr"
+                               << "dx: " + kHome + " 0 km";
 }
 
 void TestStationPlotter::plotDx() {
@@ -171,8 +183,10 @@ void TestStationPlotter::plotDx() {
     plotter.PlotDx(entry.toStdString());
     const QStringList drawn = Drawn(map);
     QCOMPARE(drawn.size(), 3);
-    QVERIFY2(drawn[0].endsWith(" 000000 w1"), qPrintable(drawn[0]));
-    QCOMPARE(drawn[2], marker);
+    QVERIFY2(drawn[0].startsWith("dx: " + kHome + ">") && drawn[0].endsWith(" 000000 w1"),
+             qPrintable(drawn[0]));
+    QCOMPARE(drawn[1], marker);
+    QCOMPARE(drawn[2], kHomeMarker);
 }
 
 void TestStationPlotter::plotDxRejects_data() {
@@ -307,7 +321,8 @@ void TestStationPlotter::logBytes() {
     PlotLog(plotter, map, bytes);
     PlotLog(textPlotter, fromText, DecodeLogText(bytes));
     QCOMPARE(QString::fromStdString(plotter.LoadSummary()), summary);
-    QVERIFY2(Drawn(map).contains(kFN42 + " " + title), qPrintable(Drawn(map).join('\n')));
+    QVERIFY2(Drawn(map).contains(kContacts + kFN42 + " " + title),
+             qPrintable(Drawn(map).join('\n')));
     QCOMPARE(Drawn(fromText), Drawn(map));
 }
 
@@ -317,28 +332,29 @@ void TestStationPlotter::stationHome_data() {
     QTest::addColumn<QString>("home");
     QTest::addColumn<QStringList>("drawn");
     const QString contact = "<CALL:5>K1ABC <BAND:3>20M <GRIDSQUARE:4>FN42 <EOR>\n";
+    const QString& c = kContacts;
     QTest::newRow("no home anywhere: no line") << contact << ""
-                                               << "" << QStringList{kFN42 + " K1ABC | 20M"};
+                                               << "" << QStringList{c + kFN42 + " K1ABC | 20M"};
     QTest::newRow("the station's home for a log without one")
         << contact << "fn31pr"
         << "FN31PR"
-        << QStringList{kHome + ">" + kFN42 + " 808000 w1", kHome + " ",
-                       kFN42 + " K1ABC | 20M | 165 km"};
+        << QStringList{c + kHome + ">" + kFN42 + " 808000 w1", c + kFN42 + " K1ABC | 20M | 165 km",
+                       kHomeMarker};
     QTest::newRow("the log's own home wins")
         << "<MY_GRIDSQUARE:4>JO62 <EOH>" + contact << "FN31PR"
         << "JO62"
-        << QStringList{kJO62 + ">" + kFN42 + " 808000 w1", kJO62 + " ",
-                       kFN42 + " K1ABC | 20M | 6049 km"};
+        << QStringList{c + kJO62 + ">" + kFN42 + " 808000 w1", c + kFN42 + " K1ABC | 20M | 6049 km",
+                       "home: " + kJO62 + " "};
     QTest::newRow("the log's home from where it comes")
         << contact + "<MY_GRIDSQUARE:4>JO62 <CALL:5>K2ABC <GRIDSQUARE:4>FN42 <EOR>"
         << "FN31PR"
         << "JO62"
-        << QStringList{kHome + ">" + kFN42 + " 808000 w1",
-                       kJO62 + ">" + kFN42 + " 000000 w1",
-                       kHome + " ",
-                       kFN42 + " K1ABC | 20M | 165 km",
-                       kJO62 + " ",
-                       kFN42 + " K2ABC |  | 6049 km"};
+        << QStringList{c + kHome + ">" + kFN42 + " 808000 w1",
+                       c + kJO62 + ">" + kFN42 + " 000000 w1",
+                       c + kFN42 + " K1ABC | 20M | 165 km",
+                       c + kFN42 + " K2ABC |  | 6049 km",
+                       kHomeMarker,
+                       "home: " + kJO62 + " "};
 }
 
 void TestStationPlotter::stationHome() {
@@ -360,8 +376,8 @@ void TestStationPlotter::plotDxFromStationHome() {
     plotter.SetStationHome("FN31pr");
     PlotLog(plotter, map, "<CALL:5>K1ABC <EOR>");
     plotter.PlotDx("FN42  ");
-    QCOMPARE(Drawn(map),
-             (QStringList{kHome + ">" + kFN42 + " 000000 w1", kHome + " ", kFN42 + " 165 km"}));
+    QCOMPARE(Drawn(map), (QStringList{"dx: " + kHome + ">" + kFN42 + " 000000 w1",
+                                      "dx: " + kFN42 + " 165 km", kHomeMarker}));
 }
 
 void TestStationPlotter::countToldOncePerStep_data() {

@@ -75,7 +75,7 @@ test('a line more than 180° wide is stored the short way across the 180° merid
     pacific.addLines({ coords: [10, 170, 20, -170], palette: [['#ff0000', 1]] });
     const view = viewAt(0, 180, 2, 1024, 512);
     const t = target(1024, 512);
-    new OverlayRenderer().render(pacific, view, t);
+    new OverlayRenderer().render([pacific], view, t);
     const xs = painted(t).map(([x]) => x);
     const short = view.size * (20 / 360);
     assert.ok(Math.max(...xs) - Math.min(...xs) <= short + 2);
@@ -126,7 +126,7 @@ test('dropping repeated lines leaves the same picture as drawing them all in ord
     const renderer = new OverlayRenderer();
     for (const view of [viewAt(30, 0, 1.3, 700, 450), viewAt(50, 8, 4.5, 640, 480), viewAt(0, 180, 0.5, 900, 300)]) {
         const fast = target(view.width, view.height);
-        const counts = renderer.render(store, view, fast);
+        const counts = renderer.render([store], view, fast);
         assert.ok(counts.lines > 0 && counts.lines < 40 * 3 * 7);
         const slow = target(view.width, view.height);
         drawAllLines(store, view, slow);
@@ -139,7 +139,7 @@ test('a line to an infinite longitude is left out and the rest still drawn', () 
     store.addLines({ coords: new Float32Array([10, 20, 30, Infinity, 10, 20, 30, 40, 0, -Infinity, 5, 5]), palette: [['#ff0000', 1]] });
     assert.equal(store.lineCount, 3);
     assert.equal(store.segmentCount, 1);
-    const counts = new OverlayRenderer().render(store, viewAt(20, 30, 3, 400, 300), target(400, 300));
+    const counts = new OverlayRenderer().render([store], viewAt(20, 30, 3, 400, 300), target(400, 300));
     assert.equal(counts.lines, 1);
 });
 
@@ -151,13 +151,13 @@ test('after a big log, a small one gives the scratch space back', () => {
     store.addMarkers({ coords: coords.subarray(0, 2 * 200000), titles: [] });
     const renderer = new OverlayRenderer();
     const view = viewAt(0, 0, 5, 1600, 1000);
-    renderer.render(store, view, target(1600, 1000));
+    renderer.render([store], view, target(1600, 1000));
     const scratch = () => renderer._kept.length + renderer._keptMarkers.length + renderer._seen._keys.length;
     const big = scratch();
     store.clearLines();
     store.clearMarkers();
     store.addLines({ coords: [50, 8, 40, 0], palette: [['#ff0000', 1]] });
-    renderer.render(store, view, target(1600, 1000));
+    renderer.render([store], view, target(1600, 1000));
     assert.ok(scratch() * 20 < big, `${scratch()} of ${big}`);
     assert.ok(store.segments.length < 1024 && store.markers.length < 1024);
 });
@@ -186,7 +186,7 @@ test('elements are placed by the projection the store is given', () => {
 test('markers on the same pixel are stamped once', () => {
     const store = new ElementStore();
     store.addMarkers({ coords: [10, 10, 10, 10, 10, 10.0001, 20, 20], titles: [] });
-    const counts = new OverlayRenderer().render(store, viewAt(15, 15, 3, 400, 300), target(400, 300));
+    const counts = new OverlayRenderer().render([store], viewAt(15, 15, 3, 400, 300), target(400, 300));
     assert.equal(counts.markers, 2);
 });
 
@@ -212,9 +212,47 @@ test('markers are found where the renderer drew them, in every world copy', () =
     store.addMarkers({ coords: [51.5, -0.1, -33.9, 151.2], titles: ['G', 'VK'] });
     const view = viewAt(0, 0, 0.5, 900, 400);
     const renderer = new OverlayRenderer();
-    renderer.render(store, view, target(900, 400));
+    renderer.render([store], view, target(900, 400));
     const x = mercatorX(151.2) * view.size - view.originX;
     const y = mercatorY(-33.9) * view.size - view.originY;
-    assert.equal(renderer.grid.nearest(x + 2, y - 2, 6), 1);
-    assert.equal(renderer.grid.nearest(x - view.size, y, 6), 1);
+    assert.deepEqual(renderer.markerAt(x + 2, y - 2, 6), { layer: 0, index: 1 });
+    assert.deepEqual(renderer.markerAt(x - view.size, y, 6), { layer: 0, index: 1 });
+    assert.equal(renderer.markerAt(x, y + 50, 6), null);
+});
+
+test('layers are drawn bottom first: a higher layer covers a lower one', () => {
+    const contacts = new ElementStore();
+    contacts.addMarkers({ coords: [20, 30], titles: ['K1ABC'] });
+    const dx = new ElementStore();
+    dx.addLines({ coords: [20, 20, 20, 40], palette: [['#00ff00', 5]] });
+    const view = viewAt(20, 30, 4, 400, 300);
+    const x = Math.round(mercatorX(30) * view.size - view.originX);
+    const y = Math.round(mercatorY(20) * view.size - view.originY);
+    const green = packCssColor('#00ff00');
+    const at = (layers) => {
+        const t = target(400, 300);
+        new OverlayRenderer().render(layers, view, t);
+        return t.pixels[y * 400 + x];
+    };
+    assert.equal(at([contacts, dx]), green);
+    assert.notEqual(at([dx, contacts]), green);
+});
+
+test('the pointer finds the marker of the topmost layer that has one there', () => {
+    const contacts = new ElementStore();
+    contacts.addMarkers({ coords: [20, 30, 20, 33], titles: ['K1ABC', 'G4ABC'] });
+    const home = new ElementStore();
+    home.addMarkers({ coords: [20, 30], titles: [''] });
+    const view = viewAt(20, 30, 4, 400, 300);
+    const renderer = new OverlayRenderer();
+    renderer.render([contacts, home], view, target(400, 300));
+    const pixel = (lon) => [mercatorX(lon) * view.size - view.originX, mercatorY(20) * view.size - view.originY];
+    const [hx, hy] = pixel(30);
+    // A contact drawn a little nearer the pointer still lies under the home marker.
+    assert.deepEqual(renderer.markerAt(hx + 3, hy, 6), { layer: 1, index: 0 });
+    const [gx, gy] = pixel(33);
+    assert.deepEqual(renderer.markerAt(gx, gy, 6), { layer: 0, index: 1 });
+    // Without the home layer, the contact under it is found.
+    renderer.render([contacts], view, target(400, 300));
+    assert.deepEqual(renderer.markerAt(hx, hy, 6), { layer: 0, index: 0 });
 });

@@ -1,10 +1,12 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { applyMessage } from '../src/page/page-ops.js';
-import { ElementStore } from '../src/overlay/element-store.js';
+import { WebMercator } from '../src/geo/projection.js';
+import { LayerStack } from '../src/overlay/layer-stack.js';
 import { float32FromBase64 } from '../src/page/float32-base64.js';
 
 const base64 = (values) => Buffer.from(new Float32Array(values).buffer).toString('base64');
+const LAYERS = ['contacts', 'dx', 'home'];
 
 // A page that records what the operations asked of it.
 function fakePage() {
@@ -14,23 +16,40 @@ function fakePage() {
         setZoom: (level) => calls.push(['zoom', level]),
         fitBounds: (...box) => calls.push(['fit', ...box]),
     };
+    const layers = new LayerStack();
+    layers.reset(LAYERS);
     return {
         calls,
-        store: new ElementStore(),
+        layers,
         legend: { show: (entries) => calls.push(['legend', entries.length]) },
         requireEngine: () => engine,
         answerZoom: (id) => calls.push(['answer', id]),
-        start: (options) => calls.push(['start', options.service, options.key, options.keyFile]),
-        setExportMode: (on) => calls.push(['exportMode', on]),
-        clearLines() {
-            this.store.clearLines();
-            calls.push(['clearLines']);
+        start(options) {
+            calls.push(['start', options.service, options.key, options.keyFile, options.layers]);
+            layers.reset(options.layers);
         },
-        clearMarkers() {
-            this.store.clearMarkers();
-            calls.push(['clearMarkers']);
+        setExportMode: (on) => calls.push(['exportMode', on]),
+        clearLines(layer) {
+            layers.store(layer).clearLines();
+            calls.push(['clearLines', layer]);
+        },
+        clearMarkers(layer) {
+            layers.store(layer).clearMarkers();
+            calls.push(['clearMarkers', layer]);
         },
     };
+}
+
+// Runs `body` with console.error collected instead of printed.
+function quietly(body) {
+    const errors = [];
+    const error = console.error;
+    console.error = (...args) => errors.push(args.join(' '));
+    try {
+        return { result: body(), errors };
+    } finally {
+        console.error = error;
+    }
 }
 
 test('operations apply in order and one that fails does not stop the rest', () => {
@@ -41,13 +60,13 @@ test('operations apply in order and one that fails does not stop the rest', () =
     let failures;
     try {
         failures = applyMessage(page, JSON.stringify([
-            { op: 'init', service: 'Bing', key: '', keyFile: '/home/u/.local/share/DAXO/API_Key' },
+            { op: 'init', service: 'Bing', key: '', keyFile: '/home/u/.local/share/DAXO/API_Key', layers: LAYERS },
             { op: 'zoom', level: 'six' },
             { op: 'explode' },
             null,
-            { op: 'addLines', coords32: 'not base64' },
-            { op: 'addLines', coords32: base64([1, 2, 3, 4]) },
-            { op: 'addMarkers', coords32: base64([51.5, -0.1]), titles: ['G'] },
+            { op: 'addLines', layer: 'contacts', coords32: 'not base64' },
+            { op: 'addLines', layer: 'contacts', coords32: base64([1, 2, 3, 4]) },
+            { op: 'addMarkers', layer: 'contacts', coords32: base64([51.5, -0.1]), titles: ['G'] },
             { op: 'center', lat: 10, lon: 20 },
             { op: 'getZoom', id: 7 },
             { op: 'fit', north: 10, south: -10, east: -170, west: 170 },
@@ -59,7 +78,7 @@ test('operations apply in order and one that fails does not stop the rest', () =
         console.error = error;
     }
     assert.deepEqual(page.calls, [
-        ['start', 'Bing', '', '/home/u/.local/share/DAXO/API_Key'],
+        ['start', 'Bing', '', '/home/u/.local/share/DAXO/API_Key', LAYERS],
         ['center', 10, 20],
         ['answer', 7],
         ['fit', -10, 170, 10, 190],
@@ -67,9 +86,9 @@ test('operations apply in order and one that fails does not stop the rest', () =
         ['exportMode', true],
         ['exportMode', false],
     ]);
-    assert.equal(page.store.lineCount, 1);
-    assert.equal(page.store.markerCount, 1);
-    assert.deepEqual(page.store.titles, ['G']);
+    assert.equal(page.layers.lineCount, 1);
+    assert.equal(page.layers.markerCount, 1);
+    assert.deepEqual(page.layers.store('contacts').titles, ['G']);
     assert.equal(errors.length, 4);
     // Each failure is answered, so that the page can say the map was not drawn as asked.
     assert.equal(failures.length, 4);
@@ -80,13 +99,64 @@ test('operations apply in order and one that fails does not stop the rest', () =
 test('clearing goes through the page, which forgets what the pointer was over', () => {
     const page = fakePage();
     const failures = applyMessage(page, [
-        { op: 'addMarkers', coords32: base64([51.5, -0.1]), titles: ['G'] },
-        { op: 'clearLines' },
-        { op: 'clearMarkers' },
+        { op: 'addMarkers', layer: 'contacts', coords32: base64([51.5, -0.1]), titles: ['G'] },
+        { op: 'clearLines', layer: 'contacts' },
+        { op: 'clearMarkers', layer: 'contacts' },
     ]);
     assert.deepEqual(failures, []);
-    assert.deepEqual(page.calls, [['clearLines'], ['clearMarkers']]);
-    assert.equal(page.store.markerCount, 0);
+    assert.deepEqual(page.calls, [['clearLines', 'contacts'], ['clearMarkers', 'contacts']]);
+    assert.equal(page.layers.markerCount, 0);
+});
+
+test('each layer keeps its own elements, and a clear reaches only its layer', () => {
+    const page = fakePage();
+    const failures = applyMessage(page, [
+        { op: 'addLines', layer: 'contacts', coords32: base64([1, 2, 3, 4, 1, 2, 5, 6]), palette: [['#008080', 1]] },
+        { op: 'addMarkers', layer: 'contacts', coords32: base64([3, 4, 5, 6]), titles: ['K1ABC', 'G4ABC'] },
+        { op: 'addLines', layer: 'dx', coords32: base64([1, 2, 7, 8]), palette: [['#000000', 1]] },
+        { op: 'addMarkers', layer: 'dx', coords32: base64([7, 8]), titles: ['900 km'] },
+        { op: 'addMarkers', layer: 'home', coords32: base64([1, 2]), titles: [''] },
+        { op: 'clearMarkers', layer: 'contacts' },
+    ]);
+    assert.deepEqual(failures, []);
+    const counts = LAYERS.map((id) => [id, page.layers.store(id).lineCount, page.layers.store(id).markerCount]);
+    assert.deepEqual(counts, [['contacts', 2, 0], ['dx', 1, 1], ['home', 0, 1]]);
+    assert.deepEqual(page.layers.store('dx').titles, ['900 km']);
+    // The page reports what every layer holds.
+    assert.equal(page.layers.lineCount, 3);
+    assert.equal(page.layers.markerCount, 2);
+});
+
+test('an op on a layer the page was not given fails alone', () => {
+    const page = fakePage();
+    const { result: failures, errors } = quietly(() => applyMessage(page, [
+        { op: 'addMarkers', layer: 'squares', coords32: base64([1, 2]), titles: ['x'] },
+        { op: 'addMarkers', coords32: base64([1, 2]), titles: ['x'] },
+        { op: 'clearLines', layer: 'night' },
+        { op: 'addMarkers', layer: 'home', coords32: base64([1, 2]), titles: [''] },
+    ]));
+    assert.equal(failures.length, 3);
+    assert.equal(errors.length, 3);
+    assert.match(failures[0], /Unknown layer: squares/);
+    assert.match(failures[1], /Unknown layer: undefined/);
+    assert.equal(page.layers.markerCount, 1);
+});
+
+test('a new page start replaces the layers, in the order given', () => {
+    const page = fakePage();
+    applyMessage(page, [{ op: 'addMarkers', layer: 'home', coords32: base64([1, 2]), titles: [''] }]);
+    applyMessage(page, [{ op: 'init', service: 'Leaflet', layers: ['contacts', 'squares', 'dx', 'home'] }]);
+    assert.deepEqual(page.layers.ids, ['contacts', 'squares', 'dx', 'home']);
+    assert.equal(page.layers.markerCount, 0);
+    assert.throws(() => new LayerStack().reset(['dx', 'home', 'dx']), /Layer ids repeat/);
+});
+
+test('every layer is placed by the one projection of its stack', () => {
+    const plate = { periodic: false, project() {}, unproject: () => ({ lat: 0, lon: 0 }) };
+    const layers = new LayerStack({ projection: plate });
+    layers.reset(LAYERS);
+    assert.ok(layers.stores.every((store) => store.projection === plate));
+    assert.ok(fakePage().layers.stores.every((store) => store.projection === WebMercator));
 });
 
 test('a message that is not a list of operations is reported, not thrown', () => {

@@ -1,6 +1,6 @@
 import { OverlayRenderer } from './overlay-renderer.js';
 
-// The contact canvas above the tiles: one putImageData per redraw. Between redraws a CSS
+// The canvas of the map's layers above the tiles: one putImageData per redraw. Between redraws a CSS
 // transform carries the last picture along with the view (a view change is a scale and a shift
 // of the unit square), so panning stays smooth even when a redraw takes longer than a frame.
 export class ContactOverlay {
@@ -20,7 +20,8 @@ export class ContactOverlay {
         return this._drawn;
     }
 
-    draw(store, view) {
+    // layers: ElementStores, bottom first.
+    draw(layers, view) {
         const started = performance.now();
         const width = Math.max(1, Math.round(view.width));
         const height = Math.max(1, Math.round(view.height));
@@ -30,7 +31,7 @@ export class ContactOverlay {
             this._image = this._context.createImageData(width, height);
             this._pixels = new Uint32Array(this._image.data.buffer);
         }
-        const counts = this._renderer.render(store, view, { pixels: this._pixels, width, height });
+        const counts = this._renderer.render(layers, view, { pixels: this._pixels, width, height });
         this._context.putImageData(this._image, 0, 0);
         this._drawn = view;
         this._setShift(1, 0, 0);
@@ -52,9 +53,9 @@ export class ContactOverlay {
         this.canvas.style.transform = scale === 1 && x === 0 && y === 0 ? '' : `matrix(${scale}, 0, 0, ${scale}, ${x}, ${y})`;
     }
 
-    // The index of the marker drawn nearest to container pixel (x, y), or -1.
+    // The marker under container pixel (x, y), topmost layer first: {layer, index} or null.
     markerAt(x, y, radius) {
         const { scale, x: dx, y: dy } = this._shift;
-        return this._renderer.grid.nearest((x - dx) / scale, (y - dy) / scale, radius / scale);
+        return this._renderer.markerAt((x - dx) / scale, (y - dy) / scale, radius / scale);
     }
 }

@@ -9,38 +9,64 @@ const SMALL_MARKERS_BELOW = 2048;
 const KEPT_LINES = 1024;
 const KEPT_MARKERS = 1024;
 
-// Paints every line and marker of an ElementStore into a pixel buffer for one view.
+// Paints the map's layers, each an ElementStore, into a pixel buffer for one view: bottom layer
+// first, each layer's lines under its markers.
 //
 // Each element is projected with the view's scale and shift, in every world copy that the view
 // shows, clipped, and rounded to pixels. Elements that would paint the same pixels as a later one
-// (same pixel ends and width, whatever the colour) are skipped, walking backwards so that the
-// picture equals drawing everything in order: with a busy log most lines collapse onto a few
-// thousand distinct ones.
+// of their layer (same pixel ends and width, whatever the colour) are skipped, walking backwards
+// so that the picture equals drawing everything in order: with a busy log most lines collapse
+// onto a few thousand distinct ones.
 export class OverlayRenderer {
     constructor() {
         // Smaller dots while the whole world is in view, where markers crowd each other.
         this._worldSprite = new MarkerSprite({ radius: 2.5, rim: 1 });
         this._sprite = new MarkerSprite();
-        this.grid = new MarkerGrid();
+        this._grids = []; // per layer: where its markers were drawn
         this._seen = new PixelSet();
         this._kept = new Int32Array(5 * KEPT_LINES); // x0, y0, x1, y1, style of lines to draw
         this._keptMarkers = new Int32Array(3 * KEPT_MARKERS); // x, y, marker index
         this._clip = new Float64Array(4);
     }
 
-    // target: {pixels: Uint32Array, width, height}; view: {size, originX, originY}.
-    // Answers the number of distinct lines and markers painted.
-    render(store, view, target) {
+    // layers: ElementStores, bottom first; target: {pixels: Uint32Array, width, height};
+    // view: {size, originX, originY}. Answers the number of distinct lines and markers painted.
+    render(layers, view, target) {
+        // Scratch space is sized for the biggest layer, so that a small layer drawn after a big
+        // one does not give back what the big one needs again next time.
+        let segments = 0;
+        let markerCount = 0;
+        for (const store of layers) {
+            segments = Math.max(segments, store.segmentCount);
+            markerCount = Math.max(markerCount, store.markerCount);
+        }
         // Each element is usually kept once, in one world copy.
-        this._kept = trimCapacity(this._kept, 5 * store.segmentCount, 5 * KEPT_LINES);
-        this._keptMarkers = trimCapacity(this._keptMarkers, 3 * store.markerCount, 3 * KEPT_MARKERS);
+        this._kept = trimCapacity(this._kept, 5 * segments, 5 * KEPT_LINES);
+        this._keptMarkers = trimCapacity(this._keptMarkers, 3 * markerCount, 3 * KEPT_MARKERS);
+        const expected = Math.min(Math.max(segments, markerCount), 1 << 22);
+        while (this._grids.length < layers.length) this._grids.push(new MarkerGrid());
+        this._grids.length = layers.length;
         target.pixels.fill(0);
-        const lines = this._renderLines(store, view, target);
-        const markers = this._renderMarkers(store, view, target);
+        let lines = 0;
+        let markers = 0;
+        layers.forEach((store, layer) => {
+            lines += this._renderLines(store, view, target, expected);
+            markers += this._renderMarkers(store, view, target, expected, this._grids[layer]);
+        });
         return { lines, markers };
     }
 
-    _renderLines(store, view, { pixels, width, height }) {
+    // The marker drawn nearest to container pixel (x, y) in the topmost layer that has one
+    // within `radius`, as {layer, index}, or null.
+    markerAt(x, y, radius) {
+        for (let layer = this._grids.length - 1; layer >= 0; layer--) {
+            const index = this._grids[layer].nearest(x, y, radius);
+            if (index >= 0) return { layer, index };
+        }
+        return null;
+    }
+
+    _renderLines(store, view, { pixels, width, height }, expected) {
         const { size, originX, originY } = view;
         const segments = store.segments;
         const styles = store.segmentStyles;
@@ -49,7 +75,7 @@ export class OverlayRenderer {
         const maxY = height - 1;
         const clip = this._clip;
         const seen = this._seen;
-        seen.clear(Math.min(store.segmentCount, 1 << 22));
+        seen.clear(expected);
         let kept = this._kept;
         let keptCount = 0;
 
@@ -108,13 +134,13 @@ export class OverlayRenderer {
         return keptCount;
     }
 
-    _renderMarkers(store, view, { pixels, width, height }) {
+    _renderMarkers(store, view, { pixels, width, height }, expected, grid) {
         const { size, originX, originY } = view;
         const markers = store.markers;
         const sprite = size < SMALL_MARKERS_BELOW ? this._worldSprite : this._sprite;
         const reach = sprite.reach;
         const seen = this._seen;
-        seen.clear(Math.min(store.markerCount, 1 << 22));
+        seen.clear(expected);
         let kept = this._keptMarkers;
         let keptCount = 0;
 
@@ -136,14 +162,14 @@ export class OverlayRenderer {
             }
         }
 
-        this.grid.reset(width, height);
+        grid.reset(width, height);
         for (let n = keptCount - 1; n >= 0; n--) {
             const px = kept[n * 3];
             const py = kept[n * 3 + 1];
             sprite.stamp(pixels, width, height, px, py);
-            this.grid.add(px, py, kept[n * 3 + 2]);
+            grid.add(px, py, kept[n * 3 + 2]);
         }
-        this.grid.build();
+        grid.build();
         return keptCount;
     }
 }

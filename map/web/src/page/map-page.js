@@ -2,8 +2,9 @@ import { OfflineBasemap } from '../basemap/offline-basemap.js';
 import { LeafletEngine } from '../engines/leaflet-engine.js';
 import { OpenLayersEngine } from '../engines/ol-engine.js';
 import { wrapLongitude } from '../geo/mercator.js';
+import { WebMercator } from '../geo/projection.js';
 import { ContactOverlay } from '../overlay/contact-overlay.js';
-import { ElementStore } from '../overlay/element-store.js';
+import { LayerStack } from '../overlay/layer-stack.js';
 import { startBaseLayer } from '../services/base-layer.js';
 import { serviceNamed } from '../services/services.js';
 import { LegendBox } from '../ui/legend-box.js';
@@ -31,14 +32,14 @@ function sameView(a, b) {
         a.width === b.width && a.height === b.height;
 }
 
-// The map page: the engine for the service, the offline base map under it, the contact
-// overlay above it, and the notice, legend and tooltip boxes; applies the C++ side's messages
-// and reports back through `host`.
+// The map page: the engine for the service, the offline base map under it, the overlay of the
+// map's layers above it, and the notice, legend and tooltip boxes; applies the C++ side's
+// messages and reports back through `host`.
 export class MapPage {
     constructor(root, host) {
         this.root = root;
         this.host = host;
-        this.store = new ElementStore();
+        this.layers = new LayerStack({ projection: WebMercator });
         this.basemap = new OfflineBasemap(element('canvas', 'basemap', root));
         this._engineBox = element('div', 'engine', root);
         this.overlay = new ContactOverlay(document.createElement('canvas'));
@@ -67,11 +68,11 @@ export class MapPage {
         }
         requestAnimationFrame(() => {
             if (failures.length) this.host.drawFailed(failures.join('\n'));
-            else this.host.drawn(this.store.lineCount, this.store.markerCount);
+            else this.host.drawn(this.layers.lineCount, this.layers.markerCount);
         });
     }
 
-    start({ service, key, keyFile, lat, lon }) {
+    start({ service, key, keyFile, lat, lon, layers }) {
         if (this.engine) this.engine.destroy();
         this._engineBox.replaceChildren();
         const known = serviceNamed(service);
@@ -84,16 +85,17 @@ export class MapPage {
         this.notice.show('');
         requestIdleCallback(() => this.basemap.prepareDetail());
         startBaseLayer({ name: service, key, keyFile, engine, showNotice: (text) => this.notice.show(text) });
+        this.layers.reset(layers);
     }
 
     // A tooltip names the marker under the pointer: once markers go, it names nothing.
-    clearLines() {
-        this.store.clearLines();
+    clearLines(layer) {
+        this.layers.store(layer).clearLines();
         this.tooltip.hide();
     }
 
-    clearMarkers() {
-        this.store.clearMarkers();
+    clearMarkers(layer) {
+        this.layers.store(layer).clearMarkers();
         this.tooltip.hide();
     }
 
@@ -121,7 +123,7 @@ export class MapPage {
         if (!this.engine) return;
         const view = this.engine.view();
         this.basemap.draw(view);
-        this.overlay.draw(this.store, view);
+        this.overlay.draw(this.layers.stores, view);
         this._baseStale = false;
         this._overlayStale = false;
     }
@@ -162,7 +164,7 @@ export class MapPage {
                 this._baseStale = false;
             }
             if (this._overlayStale && this._overlayDue()) {
-                this.overlay.draw(this.store, view);
+                this.overlay.draw(this.layers.stores, view);
                 this._overlayStale = false;
             }
             // Not due yet: look again next frame, even if the view holds still meanwhile.
@@ -183,8 +185,9 @@ export class MapPage {
         this._pointer = null;
         const at = this.engine.unproject(x, y);
         this.host.mouseMove(at.lat, wrapLongitude(at.lon));
-        const index = this.overlay.markerAt(x, y, HOVER_RADIUS);
-        this.tooltip.show(index >= 0 ? this.store.titles[index] : '', x, y, view);
+        const hit = this.overlay.markerAt(x, y, HOVER_RADIUS);
+        const title = hit && this.layers.stores[hit.layer]?.titles[hit.index];
+        this.tooltip.show(title ?? '', x, y, view);
     }
 
     _containerPoint(event) {

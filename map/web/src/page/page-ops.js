@@ -16,19 +16,20 @@ export const PAGE_OPS = {
             keyFile: typeof op.keyFile === 'string' ? op.keyFile : '',
             lat: Number.isFinite(op.defaultLat) ? op.defaultLat : 0,
             lon: Number.isFinite(op.defaultLon) ? op.defaultLon : 0,
+            layers: Array.isArray(op.layers) ? op.layers : [],
         });
     },
     addLines(page, op) {
-        page.store.addLines({ ...op, coords: float32FromBase64(op.coords32) });
+        page.layers.store(op.layer).addLines({ ...op, coords: float32FromBase64(op.coords32) });
     },
     addMarkers(page, op) {
-        page.store.addMarkers({ ...op, coords: float32FromBase64(op.coords32) });
+        page.layers.store(op.layer).addMarkers({ ...op, coords: float32FromBase64(op.coords32) });
     },
-    clearLines(page) {
-        page.clearLines();
+    clearLines(page, op) {
+        page.clearLines(op.layer);
     },
-    clearMarkers(page) {
-        page.clearMarkers();
+    clearMarkers(page, op) {
+        page.clearMarkers(op.layer);
     },
     center(page, op) {
         page.requireEngine().setCenter(number(op.lat, 'lat'), number(op.lon, 'lon'));
