@@ -1,9 +1,10 @@
 // bench_window: a log loaded by the main window, until the page has drawn every element.
 //
-//   bench_window LOG
+//   bench_window LOG [--auto-zoom]
 //
-// One log per run, so that the peak memory belongs to that log alone. Headless unless told
-// otherwise (QT_QPA_PLATFORM); WebEngine draws in software. Figures:
+// One log per run, so that the peak memory belongs to that log alone. --auto-zoom ticks the
+// window's Auto Zoom box first, which fits the view to every contact as it is plotted. Headless
+// unless told otherwise (QT_QPA_PLATFORM); WebEngine draws in software. Figures:
 // - load_ms: from the call that "Get ADIF" makes once a file is chosen (TMapMain::LoadLog) to
 //   the page reporting every line and marker drawn; load_return_ms is when that call returns,
 //   load_last_message_ms when the last message left for the page (the rest is the page's);
@@ -21,6 +22,7 @@
 #include "ui/Main.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -30,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <functional>
@@ -133,10 +136,11 @@ private:
     bool progressShown = false;
 };
 
-int Run(const QString& path) {
+int Run(const QString& path, bool autoZoom) {
     TMapMain window;
     window.resize(1280, 800);
     window.show();
+    window.findChild<QCheckBox*>(QStringLiteral("AutoZoomCkBox"))->setChecked(autoZoom);
     MapView& view = *window.MapWidget();
     MapModel& map = *window.Map();
     PrintNote("log", QFileInfo(path).absoluteFilePath().toStdString());
@@ -236,12 +240,13 @@ int main(int argc, char** argv) {
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: bench_window LOG\n");
+    const bool autoZoom = argc == 3 && std::strcmp(argv[2], "--auto-zoom") == 0;
+    if (argc != 2 && !autoZoom) {
+        std::fprintf(stderr, "usage: bench_window LOG [--auto-zoom]\n");
         return 2;
     }
     try {
-        return Run(QString::fromLocal8Bit(argv[1]));
+        return Run(QString::fromLocal8Bit(argv[1]), autoZoom);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_window: %s\n", e.what());
         return 1;
