@@ -78,16 +78,18 @@ QString Describe(const QJsonObject& feature) {
 }
 
 // What the map holds, in the same words, in the order the features must have.
+// "home" is the home layer's marker; "line" and "marker" the contacts' in turn.
 QStringList ExpectedFeatures(const MapModel& map, const QStringList& order) {
     QStringList out;
     std::size_t line = 0, marker = 0;
     for (const QString& kind : order) {
         if (kind == "line") {
-            const MapPolyline& l = map.Polylines().at(line++);
+            const MapPolyline& l = map.Polylines(MapLayer::Contacts).at(line++);
             out << "LineString " + Position(map.PolylinePoint(l, 0)) + " " +
                        Position(map.PolylinePoint(l, 1));
         } else {
-            const MapMarker& m = map.Markers().at(marker++);
+            const MapMarker& m = kind == "home" ? map.Markers(MapLayer::Home).at(0)
+                                                : map.Markers(MapLayer::Contacts).at(marker++);
             out << "Point " + Position(m.Latitude, m.Longitude);
         }
     }
@@ -231,7 +233,7 @@ void TestExport::geoJsonHoldsTheMapInTheOrderItWasDrawn() {
 
     // The home point first, then each contact's line and marker; N0GRD has no square.
     QStringList expected =
-        ExpectedFeatures(map, {"marker", "line", "marker", "line", "marker", "line", "marker"});
+        ExpectedFeatures(map, {"home", "line", "marker", "line", "marker", "line", "marker"});
     expected[0] += " ";
     expected[1] += " #008080 1";
     expected[2] += " K1ABC | 20M | 165 km";
@@ -279,7 +281,7 @@ void TestExport::kmlHoldsTheMap() {
         got << text;
     }
     QStringList expected =
-        ExpectedFeatures(map, {"marker", "line", "marker", "line", "marker", "line", "marker"});
+        ExpectedFeatures(map, {"home", "line", "marker", "line", "marker", "line", "marker"});
     expected[0] += " ";
     expected[1] += " ff808000";
     expected[2] += " K1ABC | 20M | 165 km";
