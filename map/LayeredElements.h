@@ -10,8 +10,8 @@
 #include <string>
 
 // One kind of element of every layer as one sequence, bottom layer first and each layer's in
-// the order they were added: for counting and walking everything on the map. It only refers to
-// the layers, so it is valid until they change.
+// the order they were added: for counting and walking everything on the map. It refers to the
+// model's own collections, and sees what they hold at each use.
 template <typename Element> class LayeredElements {
 public:
     using Layers = std::array<const std::deque<Element>*, kMapLayerCount>;
@@ -72,7 +72,7 @@ public:
                 return (*layer)[i];
             i -= layer->size();
         }
-        return (*layers.back())[i]; // past the end, as for a deque
+        return (*layers.back())[i]; // past the end: as undefined as a deque's
     }
     const Element& at(std::size_t i) const {
         if (i >= size())
