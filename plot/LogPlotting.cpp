@@ -2,6 +2,8 @@
 
 #include "simd/VectorRegisters.h"
 
+#include <utility>
+
 LogPlotting::LogPlotting(StationPlotter& stationPlotter, MapModel& mapModel, std::string_view bytes)
     : plotter(stationPlotter), map(mapModel), source(bytes),
       scanner(source.Text(), source.Encoding()) {
@@ -12,16 +14,22 @@ bool LogPlotting::Step(std::size_t records) {
     if (done)
         return false;
     ClearUpperVectorRegisters();
+    // A log is fitted once, where Auto Zoom would leave the view: the page would otherwise
+    // move and redraw every contact for each step of the load.
+    const bool autoZoom = std::exchange(plotter.AutoZoom, false);
     for (std::size_t i = 0; i < records && !done; ++i) {
         if (scanner.Next(record))
             plotter.ApplyRecord(record);
         else
             done = true;
     }
+    plotter.AutoZoom = autoZoom;
     plotter.AnnounceCount();
     if (done) {
         plotter.CountDamagedFields(static_cast<int>(scanner.DamagedFields()));
         map.SetLegend(plotter.BandLegend());
+        if (autoZoom)
+            plotter.FitLastLine();
     }
     return !done;
 }

@@ -163,10 +163,9 @@ void StationPlotter::Plot(const LatLon* home, const LatLon& contact, std::uint32
                           const std::string& title, MapLayer layer) {
     MapBatch batch(map);
     if (home) {
-        if (AutoZoom) {
-            map.ZoomToBounds(MapModel::BoundsOf({*home, contact}));
-            map.GetZoomLevel();
-        }
+        lastLine = {*home, contact};
+        if (AutoZoom)
+            FitLastLine();
         MapPolyline& line = map.AddPolyline(*home, contact, layer);
         line.StrokeWidth = 1;
         line.StrokeColor = color;
@@ -174,8 +173,16 @@ void StationPlotter::Plot(const LatLon* home, const LatLon& contact, std::uint32
     map.AddMarker(contact.Lat, contact.Lon, title, layer);
 }
 
+void StationPlotter::FitLastLine() {
+    if (lastLine.empty())
+        return;
+    map.ZoomToBounds(MapModel::BoundsOf(lastLine));
+    map.GetZoomLevel();
+}
+
 void StationPlotter::ClearPlots() {
     MapBatch batch(map);
+    lastLine.clear();
     map.ClearPolylines();
     map.ClearMarkers();
     bandCounts.clear();

@@ -57,6 +57,8 @@ public:
                  const std::string& call);
     // Empties every layer of the map, its band legend and the band counts behind it.
     void ClearPlots();
+    // What Auto Zoom does after a line: the view fitted to the last line drawn, if any.
+    void FitLastLine();
     // Plots a black line from home to the square typed in the DX entry, on the DX layer. Throws
     // std::runtime_error with a message for the user when either end is not a usable square.
     void PlotDx(const std::string& entryText);
@@ -71,6 +73,7 @@ signals:
     void qsoCountChanged(int count);
 
 private:
+    std::vector<LatLon> lastLine; // home and contact of the last line drawn
     void SetHomeLocation();
     void UseStationHomeIfNone();
     void MarkHomeLocation();

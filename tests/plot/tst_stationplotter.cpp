@@ -153,8 +153,17 @@ void TestStationPlotter::milesAndAutoZoom() {
     StationPlotter plotter(map);
     plotter.Miles = true;
     plotter.AutoZoom = true;
-    PlotLog(plotter, map,
-            std::string(kHeader) + "<CALL:5>K1ABC <BAND:3>20M <GRIDSQUARE:4>FN42 <EOR>\n");
+    // A log is fitted once, at its end, to its last line.
+    const std::string log = std::string(kHeader) +
+                            "<CALL:5>JA1ZZ <BAND:3>15M <GRIDSQUARE:4>PM95 <EOR>\n"
+                            "<CALL:5>K1ABC <BAND:3>20M <GRIDSQUARE:4>FN42 <EOR>\n";
+    LogPlotting plotting(plotter, map, log);
+    plotting.Step(2);
+    QCOMPARE(map.Markers(MapLayer::Contacts).size(), std::size_t(1));
+    QVERIFY(!map.HasFitBounds());
+    QVERIFY(plotter.AutoZoom);
+    while (plotting.Step(1)) {
+    }
     QCOMPARE(QString::fromStdString(map.Markers(MapLayer::Contacts).back().Title),
              "K1ABC | 20M | 102 mi");
     QVERIFY(map.HasFitBounds());
