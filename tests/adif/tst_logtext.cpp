@@ -14,6 +14,14 @@ QString FixturePath(const QString& name) {
     return QStringLiteral(TESSERIN_SOURCE_DIR "/tests/data/") + name;
 }
 
+// `bytes` as the file log.adi in `dir`; its path, or empty when it cannot be written.
+std::string WriteLog(const QTemporaryDir& dir, const QByteArray& bytes) {
+    QFile file(dir.filePath("log.adi"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return file.fileName().toStdString();
+}
+
 } // namespace
 
 class TestLogText : public QObject {
@@ -65,11 +73,9 @@ void TestLogText::readsWholeFile_data() {
 void TestLogText::readsWholeFile() {
     QFETCH(QByteArray, bytes);
     QTemporaryDir dir;
-    QFile file(dir.filePath("log.adi"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
-    const std::string read = ReadLogFile(file.fileName().toStdString());
+    const std::string path = WriteLog(dir, bytes);
+    QVERIFY(!path.empty());
+    const std::string read = ReadLogFile(path);
     QCOMPARE(QByteArray(read.data(), static_cast<int>(read.size())), bytes);
 }
 
@@ -142,11 +148,8 @@ void TestLogText::holdsNoAdif() {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, holds);
     QTemporaryDir dir;
-    QFile file(dir.filePath("log.adi"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
-    const std::string path = file.fileName().toStdString();
+    const std::string path = WriteLog(dir, bytes);
+    QVERIFY(!path.empty());
     try {
         const std::string read = ReadAdifLogFile(path);
         QVERIFY2(holds, "no error");
