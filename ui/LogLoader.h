@@ -22,7 +22,7 @@ public:
     LogLoader(StationPlotter& plotter, MapModel& map, MapView& view, QObject* parent = nullptr);
     ~LogLoader() override;
 
-    // Starts on the log's bytes; a load under way is cancelled first.
+    // Starts on the log's bytes; a load still under way is cancelled first.
     void Start(const QString& path, std::string bytes);
     void Cancel();
     bool IsRunning() const { return phase != Phase::Idle; }

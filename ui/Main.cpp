@@ -159,6 +159,7 @@ void TMapMain::FetchADIF_ButtonClick() {
 void TMapMain::LoadLog(const QString& path) {
     // Read before anything is cleared: a file that cannot be read changes nothing.
     std::string bytes = ReadAdifLogFile(QFile::encodeName(path).toStdString());
+    loader->Cancel(); // a load under way ends before its text and status are replaced
     lastLogPath = path;
     ShowStatus(tr("Loading %1…").arg(QFileInfo(path).fileName()));
 

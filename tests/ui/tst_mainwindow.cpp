@@ -83,6 +83,7 @@ private slots:
     void milesAndAutoZoomBoxesAffectLaterPlots();
     void loadAnswersInputAndEscCancels();
     void silentPageIsAFailure();
+    void loadDuringALoadReplacesIt();
     void fileWithoutAdifChangesNothing_data();
     void fileWithoutAdifChangesNothing();
     void headerWithoutRecordsLoadsNothing();
@@ -359,6 +360,18 @@ void TestMainWindow::loadAnswersInputAndEscCancels() {
     QVERIFY(window->Form()->DistanceCheckBox->isChecked());
     QTRY_VERIFY_WITH_TIMEOUT(!window->IsLoading(), 60000);
     QCOMPARE(window->StatusText(), "W1AW at FN31PR: 400000 QSOs, 400000 drawn");
+}
+
+void TestMainWindow::loadDuringALoadReplacesIt() {
+    QTemporaryDir dir;
+    window->LoadLog(WriteLog(dir, "big.adi", BigLog(200000)));
+    QCoreApplication::processEvents();
+    window->LoadLog(QStringLiteral(TESSERIN_TEST_DATA "/one_record_per_line.adi"));
+    QTRY_VERIFY_WITH_TIMEOUT(!window->IsLoading(), 30000);
+    QCOMPARE(window->QsoCount(), 4);
+    QCOMPARE(window->Map()->Polylines(MapLayer::Contacts).size(), std::size_t(4));
+    QCOMPARE(window->StatusText(), "W1AW at FN31PR: 4 QSOs, 4 drawn");
+    QVERIFY(window->Form()->Memo1->toPlainText().startsWith("Plot Tesserin test log"));
 }
 
 void TestMainWindow::silentPageIsAFailure() {
