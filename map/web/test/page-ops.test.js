@@ -8,8 +8,8 @@ import { float32FromBase64 } from '../src/page/float32-base64.js';
 const base64 = (values) => Buffer.from(new Float32Array(values).buffer).toString('base64');
 const LAYERS = ['contacts', 'dx', 'home'];
 
-// A page that records what the operations asked of it.
-function fakePage() {
+// A page that records what the operations asked of it; with `startFails`, its map cannot be made.
+function fakePage({ startFails = false } = {}) {
     const calls = [];
     const engine = {
         setCenter: (lat, lon) => calls.push(['center', lat, lon]),
@@ -25,8 +25,8 @@ function fakePage() {
         requireEngine: () => engine,
         answerZoom: (id) => calls.push(['answer', id]),
         start(options) {
-            calls.push(['start', options.service, options.key, options.keyFile, options.layers]);
-            layers.reset(options.layers);
+            calls.push(['start', options.service, options.key, options.keyFile]);
+            if (startFails) throw new Error('no WebGL');
         },
         setExportMode: (on) => calls.push(['exportMode', on]),
         clearLines(layer) {
@@ -78,7 +78,7 @@ test('operations apply in order and one that fails does not stop the rest', () =
         console.error = error;
     }
     assert.deepEqual(page.calls, [
-        ['start', 'Bing', '', '/home/u/.local/share/DAXO/API_Key', LAYERS],
+        ['start', 'Bing', '', '/home/u/.local/share/DAXO/API_Key'],
         ['center', 10, 20],
         ['answer', 7],
         ['fit', -10, 170, 10, 190],
@@ -86,6 +86,7 @@ test('operations apply in order and one that fails does not stop the rest', () =
         ['exportMode', true],
         ['exportMode', false],
     ]);
+    assert.deepEqual(page.layers.ids, LAYERS);
     assert.equal(page.layers.lineCount, 1);
     assert.equal(page.layers.markerCount, 1);
     assert.deepEqual(page.layers.store('contacts').titles, ['G']);
@@ -149,6 +150,19 @@ test('a new page start replaces the layers, in the order given', () => {
     assert.deepEqual(page.layers.ids, ['contacts', 'squares', 'dx', 'home']);
     assert.equal(page.layers.markerCount, 0);
     assert.throws(() => new LayerStack().reset(['dx', 'home', 'dx']), /Layer ids repeat/);
+});
+
+test('a page whose map cannot be made still holds the elements of the layers it was given', () => {
+    const page = fakePage({ startFails: true });
+    const { result: failures } = quietly(() => applyMessage(page, [
+        { op: 'init', service: 'Google', layers: ['contacts', 'squares', 'dx', 'home'] },
+        { op: 'addLines', layer: 'squares', coords32: base64([1, 2, 3, 4]) },
+        { op: 'addMarkers', layer: 'dx', coords32: base64([1, 2]), titles: ['x'] },
+    ]));
+    assert.equal(failures.length, 1);
+    assert.match(failures[0], /init failed: no WebGL/);
+    assert.equal(page.layers.store('squares').lineCount, 1);
+    assert.equal(page.layers.store('dx').markerCount, 1);
 });
 
 test('every layer is placed by the one projection of its stack', () => {

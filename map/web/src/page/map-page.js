@@ -72,7 +72,8 @@ export class MapPage {
         });
     }
 
-    start({ service, key, keyFile, lat, lon, layers }) {
+    // The engine for the service, on layers that the caller has already reset.
+    start({ service, key, keyFile, lat, lon }) {
         if (this.engine) this.engine.destroy();
         this._engineBox.replaceChildren();
         const known = serviceNamed(service);
@@ -85,7 +86,6 @@ export class MapPage {
         this.notice.show('');
         requestIdleCallback(() => this.basemap.prepareDetail());
         startBaseLayer({ name: service, key, keyFile, engine, showNotice: (text) => this.notice.show(text) });
-        this.layers.reset(layers);
     }
 
     // A tooltip names the marker under the pointer: once markers go, it names nothing.

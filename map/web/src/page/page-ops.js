@@ -10,13 +10,15 @@ function number(value, name) {
 // The operations of a message from the C++ side, by name. Each gets the page and the op.
 export const PAGE_OPS = {
     init(page, op) {
+        // Before the engine: a service that cannot start must not leave every later element op
+        // failing on layers that were never made.
+        page.layers.reset(Array.isArray(op.layers) ? op.layers : []);
         page.start({
             service: String(op.service ?? ''),
             key: typeof op.key === 'string' ? op.key : '',
             keyFile: typeof op.keyFile === 'string' ? op.keyFile : '',
             lat: Number.isFinite(op.defaultLat) ? op.defaultLat : 0,
             lon: Number.isFinite(op.defaultLon) ? op.defaultLon : 0,
-            layers: Array.isArray(op.layers) ? op.layers : [],
         });
     },
     addLines(page, op) {
