@@ -109,8 +109,9 @@ public:
 
     // Every operation that takes a coordinate or a zoom level throws std::invalid_argument for
     // one that is not finite or that the page's float32 coordinates cannot hold, and changes
-    // nothing: such a value would hang or blank the page. A caller that plots many contacts
-    // catches it per contact, so one bad contact never ends a load.
+    // nothing: such a value would hang or blank the page. The program's own positions come from
+    // grid squares and are always finite and in range, so for them it never throws; a contact
+    // whose square is unusable is skipped before it gets here.
 
     // The new polyline stays valid until its layer's polylines are cleared.
     MapPolyline& AddPolyline(const std::vector<LatLon>& points,
