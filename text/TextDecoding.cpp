@@ -1,5 +1,7 @@
 #include "text/TextDecoding.h"
 
+#include "text/Utf8.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -51,45 +53,15 @@ const Byte* SkipAscii(const Byte* p, const Byte* end) {
     return p;
 }
 
-bool InRange(Byte b, Byte first, Byte last) {
-    return b >= first && b <= last;
-}
-
-// The length of the well-formed UTF-8 sequence that starts at p with a byte of 0x80 or more,
-// or 0 when it is not one (stray continuation, overlong form, surrogate, beyond U+10FFFF,
-// truncated).
-std::size_t Utf8SequenceLength(const Byte* p, const Byte* end) {
-    const Byte lead = p[0];
-    std::size_t length = 0;
-    Byte low = 0x80, high = 0xBF; // bounds of the second byte
-    if (InRange(lead, 0xC2, 0xDF)) {
-        length = 2;
-    } else if (InRange(lead, 0xE0, 0xEF)) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : low;
-        high = lead == 0xED ? 0x9F : high;
-    } else if (InRange(lead, 0xF0, 0xF4)) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : low;
-        high = lead == 0xF4 ? 0x8F : high;
-    } else {
-        return 0;
-    }
-    if (static_cast<std::size_t>(end - p) < length || !InRange(p[1], low, high))
-        return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if (!InRange(p[i], 0x80, 0xBF))
-            return 0;
-    return length;
-}
-
 // The first byte at or after p that does not start a well-formed UTF-8 sequence, or end.
 const Byte* EndOfUtf8(const Byte* p, const Byte* end) {
     for (;;) {
         p = SkipAscii(p, end);
         if (p == end)
             return p;
-        const std::size_t n = Utf8SequenceLength(p, end);
+        const std::size_t n =
+            ReadUtf8Sequence({reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)})
+                .Length;
         if (n == 0)
             return p;
         p += n;
