@@ -1,6 +1,7 @@
 #include "adif/AdifScanner.h"
 
 #include "adif/AdifTag.h"
+#include "text/AsciiCase.h"
 #include "text/TextDecoding.h"
 
 #include <cstdint>
@@ -8,20 +9,6 @@
 using namespace adif_tag;
 
 namespace {
-
-char Upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-// `upper` is written in upper case; `name` may come in any case.
-bool NameIs(std::string_view name, std::string_view upper) {
-    if (name.size() != upper.size())
-        return false;
-    for (std::size_t i = 0; i < name.size(); ++i)
-        if (Upper(name[i]) != upper[i])
-            return false;
-    return true;
-}
 
 enum class TagKind { Skip, Field, EndOfRecord, EndOfHeader };
 
@@ -82,7 +69,7 @@ void Store(AdifRecord& record, int field, std::string_view value, AdifEncoding e
     unsigned char bits = 0;
     for (char& c : target) {
         bits |= static_cast<unsigned char>(c);
-        c = Upper(c);
+        c = AsciiUpper(c);
     }
     // Mostly ASCII, which reads the same in either encoding.
     if (bits & 0x80) {
@@ -92,7 +79,7 @@ void Store(AdifRecord& record, int field, std::string_view value, AdifEncoding e
         else
             AppendValidUtf8(target, value);
         for (char& c : target)
-            c = Upper(c);
+            c = AsciiUpper(c);
     }
     if (FieldPresent[field])
         record.*FieldPresent[field] = true;

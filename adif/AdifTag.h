@@ -3,6 +3,8 @@
 // The reading of one ADIF tag and its value, shared by the scanner and HoldsAdif. Inline: the
 // scanner spends its time here.
 
+#include "text/AsciiCase.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +31,16 @@ inline bool IsBlank(char c) {
 
 inline bool IsContinuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Whether a tag's `name`, in any case, is `upper`, written in upper case.
+inline bool NameIs(std::string_view name, std::string_view upper) {
+    if (name.size() != upper.size())
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (AsciiUpper(name[i]) != upper[i])
+            return false;
+    return true;
 }
 
 // 0x80 in each byte of `word` that equals `c`, 0 in the others (exact, no false hits).

@@ -20,14 +20,6 @@ bool IsName(std::string_view name) {
     return true;
 }
 
-bool IsEndMarker(std::string_view name) {
-    if (name.size() != 3)
-        return false;
-    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
-    const char a = upper(name[0]), b = upper(name[1]), c = upper(name[2]);
-    return a == 'E' && b == 'O' && (c == 'R' || c == 'H');
-}
-
 } // namespace
 
 bool HoldsAdif(std::string_view bytes) {
@@ -35,7 +27,8 @@ bool HoldsAdif(std::string_view bytes) {
     const std::string_view text = source.Text();
     for (std::size_t at = FindTagStart(text, 0); at < text.size();) {
         const Tag tag = ReadTag(text, at, Lengths::Bytes);
-        if ((tag.Form == Shape::Length || tag.Form == Shape::NoLength) && IsEndMarker(tag.Name))
+        if ((tag.Form == Shape::Length || tag.Form == Shape::NoLength) &&
+            (NameIs(tag.Name, "EOR") || NameIs(tag.Name, "EOH")))
             return true;
         if (tag.Form == Shape::Length && IsName(tag.Name))
             return true;

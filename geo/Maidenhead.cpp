@@ -1,12 +1,10 @@
 #include "geo/Maidenhead.h"
 
+#include "text/AsciiCase.h"
+
 #include <cmath>
 
 namespace {
-
-char Upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 bool InRange(char c, char first, char last) {
     return c >= first && c <= last;
@@ -15,16 +13,17 @@ bool InRange(char c, char first, char last) {
 bool IsGridSquare(const std::string& g) {
     if (g.size() != 4 && g.size() != 6)
         return false;
-    if (!InRange(Upper(g[0]), 'A', 'R') || !InRange(Upper(g[1]), 'A', 'R') ||
+    if (!InRange(AsciiUpper(g[0]), 'A', 'R') || !InRange(AsciiUpper(g[1]), 'A', 'R') ||
         !InRange(g[2], '0', '9') || !InRange(g[3], '0', '9'))
         return false;
-    return g.size() == 4 || (InRange(Upper(g[4]), 'A', 'X') && InRange(Upper(g[5]), 'A', 'X'));
+    return g.size() == 4 ||
+           (InRange(AsciiUpper(g[4]), 'A', 'X') && InRange(AsciiUpper(g[5]), 'A', 'X'));
 }
 
 // The arithmetic below keeps the short decimal constants and the order of operations on
 // purpose: the positions it yields are what users have always seen for a square.
 LatLon Grid4ToLatLon(const std::string& g) {
-    const int c1 = Upper(g[0]), c2 = Upper(g[1]);
+    const int c1 = AsciiUpper(g[0]), c2 = AsciiUpper(g[1]);
     const int d3 = g[2] - '0', d4 = g[3] - '0';
     double lat = static_cast<double>(10 * c2 + d4 - 650);
     lat = lat + 0.5;
@@ -34,9 +33,9 @@ LatLon Grid4ToLatLon(const std::string& g) {
 }
 
 LatLon Grid6ToLatLon(const std::string& g) {
-    const int c1 = Upper(g[0]), c2 = Upper(g[1]);
+    const int c1 = AsciiUpper(g[0]), c2 = AsciiUpper(g[1]);
     const int d3 = g[2] - '0', d4 = g[3] - '0';
-    const int s5 = Upper(g[4]) - 64, s6 = Upper(g[5]) - 64;
+    const int s5 = AsciiUpper(g[4]) - 64, s6 = AsciiUpper(g[5]) - 64;
     double lat = s6 * 0.041666;
     lat = lat + static_cast<double>(10 * c2 + d4 - 650);
     lat = lat + -0.0208333;
