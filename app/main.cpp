@@ -2,25 +2,13 @@
 #include "app/ChromiumFlags.h"
 #include "app/StrayFiles.h"
 #include "export/CommandLineExport.h"
-#include "text/PrintableText.h"
 #include "ui/HandlerGuard.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QMessageBox>
 
-#include <cstdio>
 #include <exception>
 #include <string>
-
-namespace {
-
-// Messages quote file names and arguments as given; escaped, each stays on its one line.
-void PrintError(const std::string& message) {
-    std::fprintf(stderr, "plot-tesserin: %s\n", PrintableText(message).c_str());
-}
-
-} // namespace
 
 int main(int argc, char* argv[]) {
     PrepareWindowlessRun(argc, argv);
@@ -42,7 +30,7 @@ int main(int argc, char* argv[]) {
         AddExportOptions(parser);
         // Qt would print an unknown option as typed.
         if (!parser.parse(QCoreApplication::arguments())) {
-            PrintError(parser.errorText().toStdString());
+            PrintCommandLineError(parser.errorText().toStdString());
             return 1;
         }
         parser.process(app);
@@ -60,9 +48,8 @@ int main(int argc, char* argv[]) {
         }
         return app.exec();
     } catch (const std::exception& error) {
-        PrintError(error.what());
-        QMessageBox::critical(nullptr, QStringLiteral("Plot Tesserin"),
-                              QString::fromStdString(PrintableText(error.what())));
+        PrintCommandLineError(error.what());
+        ShowError(nullptr, QString::fromUtf8(error.what()));
         return 1;
     }
 }

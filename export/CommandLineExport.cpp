@@ -3,7 +3,6 @@
 #include "adif/LogText.h"
 #include "export/MapExport.h"
 #include "export/MapSnapshot.h"
-#include "geo/Maidenhead.h"
 #include "plot/LogPlotting.h"
 #include "plot/StationPlotter.h"
 #include "services/KeyFileLoading.h"
@@ -97,15 +96,6 @@ QString KeyFor(MapService service) {
     return QString::fromStdString(keys.Cell(1, static_cast<int>(service) + 1));
 }
 
-// "plot-tesserin: cannot read log.adi: ...": an error's first word in lower case, as command
-// line tools write them; names and abbreviations keep their capitals.
-void PrintError(std::string message) {
-    if (message.size() > 1 && std::isupper(static_cast<unsigned char>(message[0])) &&
-        std::islower(static_cast<unsigned char>(message[1])))
-        message[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(message[0])));
-    std::fprintf(stderr, "plot-tesserin: %s\n", PrintableText(message).c_str());
-}
-
 int Export(const ExportRequest& request) {
     const std::string bytes = ReadAdifLogFile(QFile::encodeName(request.Log).toStdString());
     MapModel map;
@@ -167,13 +157,20 @@ void AddExportOptions(QCommandLineParser& parser) {
 }
 
 std::string StationHomeFrom(const QCommandLineParser& parser) {
-    const std::string grid = parser.value(kHome).trimmed().toUpper().toStdString();
-    LatLon point{};
-    if (!grid.empty() && !GridToLatLon(grid, point))
-        throw std::runtime_error("--home " + grid +
-                                 " is not a grid square (four or six characters, such as FN31 "
-                                 "or FN31pr)");
-    return grid;
+    try {
+        return StationHomeSquare(parser.value(kHome).toStdString());
+    } catch (const std::invalid_argument& error) {
+        throw std::runtime_error(std::string("--home: ") + error.what());
+    }
+}
+
+// "plot-tesserin: cannot read log.adi: ...": an error's first word in lower case, as command
+// line tools write them; names and abbreviations keep their capitals.
+void PrintCommandLineError(std::string message) {
+    if (message.size() > 1 && std::isupper(static_cast<unsigned char>(message[0])) &&
+        std::islower(static_cast<unsigned char>(message[1])))
+        message[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(message[0])));
+    std::fprintf(stderr, "plot-tesserin: %s\n", PrintableText(message).c_str());
 }
 
 bool ExportRequested(const QCommandLineParser& parser) {
@@ -184,7 +181,7 @@ int RunCommandLineExport(const QCommandLineParser& parser) {
     try {
         return Export(RequestFrom(parser));
     } catch (const std::exception& error) {
-        PrintError(error.what());
+        PrintCommandLineError(error.what());
         return 1;
     }
 }

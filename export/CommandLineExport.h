@@ -12,8 +12,12 @@ void PrepareWindowlessRun(int argc, char* argv[]);
 // --home GRID, which the window takes too.
 void AddExportOptions(QCommandLineParser& parser);
 bool ExportRequested(const QCommandLineParser& parser);
-// --home upper-cased, or empty when not given. Throws when it is not a grid square.
+// --home as a station square, or empty when not given. Throws when it is not a grid square.
 std::string StationHomeFrom(const QCommandLineParser& parser);
+
+// "plot-tesserin: " and the message as one line on standard error, as command line tools
+// write them: first word in lower case, control characters escaped.
+void PrintCommandLineError(std::string message);
 
 // Loads the log named on the command line, writes the export and answers the exit status.
 // The load's summary goes to standard error, and so does any failure, as one line that names

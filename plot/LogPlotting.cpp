@@ -4,6 +4,24 @@
 
 #include <utility>
 
+namespace {
+
+// Turns the plotter's Auto Zoom off for a step, and on again whatever happens in it.
+class AutoZoomOff {
+public:
+    explicit AutoZoomOff(StationPlotter& p) : plotter(p), wasOn(std::exchange(p.AutoZoom, false)) {}
+    ~AutoZoomOff() { plotter.AutoZoom = wasOn; }
+    AutoZoomOff(const AutoZoomOff&) = delete;
+    AutoZoomOff& operator=(const AutoZoomOff&) = delete;
+    bool WasOn() const { return wasOn; }
+
+private:
+    StationPlotter& plotter;
+    bool wasOn;
+};
+
+} // namespace
+
 LogPlotting::LogPlotting(StationPlotter& stationPlotter, MapModel& mapModel, std::string_view bytes)
     : plotter(stationPlotter), map(mapModel), source(bytes),
       scanner(source.Text(), source.Encoding()) {
@@ -16,19 +34,18 @@ bool LogPlotting::Step(std::size_t records) {
     ClearUpperVectorRegisters();
     // A log is fitted once, where Auto Zoom would leave the view: the page would otherwise
     // move and redraw every contact for each step of the load.
-    const bool autoZoom = std::exchange(plotter.AutoZoom, false);
+    const AutoZoomOff pause(plotter);
     for (std::size_t i = 0; i < records && !done; ++i) {
         if (scanner.Next(record))
             plotter.ApplyRecord(record);
         else
             done = true;
     }
-    plotter.AutoZoom = autoZoom;
     plotter.AnnounceCount();
     if (done) {
         plotter.CountDamagedFields(static_cast<int>(scanner.DamagedFields()));
         map.SetLegend(plotter.BandLegend());
-        if (autoZoom)
+        if (pause.WasOn())
             plotter.FitLastLine();
     }
     return !done;

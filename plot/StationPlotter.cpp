@@ -13,6 +13,11 @@ std::string UsableLength(const std::string& grid) {
     return grid.size() == 8 || grid.size() == 10 ? grid.substr(0, 6) : grid;
 }
 
+std::string NotAGridSquare(const std::string& grid) {
+    return "\"" + grid +
+           "\" is not a grid square: type four or six characters, such as FN31 or FN31pr.";
+}
+
 // Keeps BeginUpdate and EndUpdate paired whatever happens between them.
 class MapBatch {
 public:
@@ -44,24 +49,40 @@ StationPlotter::StationPlotter(MapModel& mapModel, QObject* parent)
 void StationPlotter::ResetStation() {
     stationCallsign.clear();
     homeGridSquare = "AA00aa";
+    homeFromLog = false;
     qsoCount = 0;
 }
 
 void StationPlotter::BeginLog() {
     ClearPlots();
     homeGridSquare.clear();
+    homeFromLog = false;
     qsoCount = 0;
     stats = LoadStats{};
     announcedCount = qsoCount;
     emit qsoCountChanged(qsoCount);
 }
 
-void StationPlotter::SetStationHome(const std::string& grid) {
+std::string StationHomeSquare(const std::string& text) {
     std::string square;
-    for (const char c : grid)
+    for (const char c : text)
         if (c != ' ')
             square += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    stationHome = UsableLength(square);
+    square = UsableLength(square);
+    LatLon point{};
+    if (!square.empty() && !GridToLatLon(square, point))
+        throw std::invalid_argument(NotAGridSquare(square));
+    return square;
+}
+
+void StationPlotter::SetStationHome(const std::string& grid) {
+    stationHome = StationHomeSquare(grid);
+    // Until a log gives its own, the station's square is home: Plot to DX starts there.
+    if (homeFromLog || stationHome.empty() || stationHome == homeGridSquare)
+        return;
+    homeGridSquare = stationHome;
+    map.ClearMarkers(MapLayer::Home);
+    SetHomeLocation();
 }
 
 void StationPlotter::UseStationHomeIfNone() {
@@ -94,6 +115,7 @@ bool StationPlotter::HomePosition(const std::string& homeGrid, LatLon& point) {
 
 void StationPlotter::ApplyRecord(const AdifRecord& record) {
     if (record.HasMyGridSquare) {
+        homeFromLog = true;
         const std::string grid = UsableLength(record.MyGridSquare);
         if (grid != homeGridSquare) {
             homeGridSquare = grid;
@@ -200,9 +222,7 @@ void StationPlotter::PlotDx(const std::string& entryText) {
         throw std::runtime_error("There is no usable home grid square (\"" + homeGridSquare +
                                  "\"): load a log with MY_GRIDSQUARE first.");
     if (!GridToLatLon(grid, dx))
-        throw std::runtime_error("\"" + grid +
-                                 "\" is not a grid square: type four or six characters, "
-                                 "such as FN31 or FN31pr.");
+        throw std::runtime_error(NotAGridSquare(grid));
     Plot(&home, dx, 0, FormatDistance(GreatCircleDistance(home, dx), Miles), MapLayer::Dx);
 }
 

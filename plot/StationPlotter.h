@@ -18,6 +18,11 @@ struct LoadStats {
     int DamagedFields = 0; // tags whose length reaches past the end of the file
 };
 
+// A station square as typed: blanks dropped, upper case, 8 and 10 characters cut to 6.
+// Throws std::invalid_argument with a message for the user when it is not a grid square; empty
+// stays empty.
+std::string StationHomeSquare(const std::string& text);
+
 // The home station, the contact count and the drawing of contacts onto the map: what the
 // window, the command line and the benchmarks share when they plot a log.
 class StationPlotter : public QObject {
@@ -35,9 +40,13 @@ public:
     const LoadStats& Stats() const { return stats; }
 
     // The station's own square, for logs that give no MY_GRIDSQUARE: contacts are drawn from
-    // it until the log gives one. Empty (the default) draws such logs without lines.
+    // it until the log gives one, and it is home while no log has given one. Empty (the
+    // default) draws such logs without lines. Throws std::invalid_argument when it is not a
+    // grid square (see StationHomeSquare).
     void SetStationHome(const std::string& grid);
     const std::string& StationHome() const { return stationHome; }
+    // Whether the log being drawn has given a MY_GRIDSQUARE of its own.
+    bool LogHasHome() const { return homeFromLog; }
 
     // Start-up state: no station, home "AA00aa", no contacts.
     void ResetStation();
@@ -84,6 +93,7 @@ private:
     MapModel& map;
     std::string homeGridSquare;
     std::string stationHome;
+    bool homeFromLog = false;
     std::string stationCallsign;
     int qsoCount = 0;
     int announcedCount = 0;

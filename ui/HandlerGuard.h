@@ -9,17 +9,21 @@
 #include <type_traits>
 #include <utility>
 
+// The program's error box. A file name in the message cannot add lines to it.
+inline void ShowError(QWidget* parent, const QString& message) {
+    QMessageBox::critical(parent, QStringLiteral("Plot Tesserin"),
+                          QString::fromStdString(PrintableText(message.toStdString())));
+}
+
 // Runs an event handler so that no exception reaches Qt's event loop: a failure is shown in
-// an error box and the program goes on. A file name in the message cannot add lines to it.
+// the error box and the program goes on.
 template <typename Handler> void Guarded(QWidget* parent, Handler&& handler) {
     try {
         std::forward<Handler>(handler)();
     } catch (const std::exception& error) {
-        QMessageBox::critical(parent, QStringLiteral("Plot Tesserin"),
-                              QString::fromStdString(PrintableText(error.what())));
+        ShowError(parent, QString::fromUtf8(error.what()));
     } catch (...) {
-        QMessageBox::critical(parent, QStringLiteral("Plot Tesserin"),
-                              QStringLiteral("An unexpected error occurred."));
+        ShowError(parent, QStringLiteral("An unexpected error occurred."));
     }
 }
 

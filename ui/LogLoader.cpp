@@ -28,10 +28,16 @@ LogLoader::LogLoader(StationPlotter& stationPlotter, MapModel& mapModel, MapView
     connect(&progressTimer, &QTimer::timeout, this, &LogLoader::ReportProgress);
     connect(&pageTimer, &QTimer::timeout, this, &LogLoader::PageSilent);
     connect(&view, &MapView::drawn, this, [this] {
+        pageFailed = false;
         if (phase != Phase::Drawing)
             return;
         pageTimer.start(PageTimeoutMs);
         CheckDrawn();
+    });
+    connect(&view, &MapView::failed, this, [this] {
+        pageFailed = true;
+        if (phase == Phase::Drawing)
+            StopWaiting();
     });
 }
 
@@ -42,8 +48,13 @@ void LogLoader::Start(const QString& logPath, std::string logBytes) {
     path = logPath;
     bytes = std::move(logBytes);
     cancelled = false;
+    try {
+        plotting = std::make_unique<LogPlotting>(plotter, map, bytes);
+    } catch (...) {
+        bytes.clear();
+        throw;
+    }
     phase = Phase::Scanning;
-    plotting = std::make_unique<LogPlotting>(plotter, map, bytes);
     sinceStart.start();
     progressTimer.start();
     sliceTimer.start(0);
@@ -52,14 +63,16 @@ void LogLoader::Start(const QString& logPath, std::string logBytes) {
 void LogLoader::Cancel() {
     if (phase == Phase::Scanning) {
         cancelled = true;
-        EndScan();
+        FinishScan();
     }
-    if (phase == Phase::Drawing) {
-        // The page goes on drawing what it was sent; nobody waits for it any more. The load is
-        // cut short only if the scan was.
-        Stop();
-        emit finished(cancelled);
-    }
+    if (phase == Phase::Drawing)
+        StopWaiting();
+}
+
+// The page goes on drawing what it was sent; nobody waits for it any more.
+void LogLoader::StopWaiting() {
+    Stop();
+    emit finished(cancelled);
 }
 
 void LogLoader::Stop() {
@@ -83,14 +96,15 @@ void LogLoader::Slice() {
     QElapsedTimer slice;
     slice.start();
     bool more = true;
+    // A timer's slot must not throw into the event loop: the load ends as a failure.
     try {
         while (more && slice.elapsed() < kSliceMs)
             more = plotting->Step(kRecordsPerCheck);
     } catch (const std::exception& error) {
-        // A timer's slot must not throw into the event loop: the load ends as a failure.
-        plotting.reset();
-        Stop();
-        emit failed(tr("Loading %1 stopped: %2").arg(path, QString::fromUtf8(error.what())));
+        Fail(tr("Loading %1 stopped: %2").arg(path, QString::fromUtf8(error.what())));
+        return;
+    } catch (...) {
+        Fail(tr("Loading %1 stopped by an unexpected error.").arg(path));
         return;
     }
     if (!more) {
@@ -105,19 +119,32 @@ void LogLoader::ReportProgress() {
         emit progress(Percent(), plotter.QsoCount());
 }
 
-void LogLoader::EndScan() {
+// The scan is over, whole or not: the legend shows what was drawn, the text goes to its view.
+void LogLoader::FinishScan() {
     sliceTimer.stop();
     if (cancelled)
-        map.SetLegend(plotter.BandLegend()); // a finished scan has set it already
+        map.SetLegend(plotter.BandLegend()); // a whole scan has set it already
     plotting.reset();
     phase = Phase::Drawing;
     emit scanned();
-    if (cancelled) {
-        Cancel();
+}
+
+void LogLoader::EndScan() {
+    FinishScan();
+    if (pageFailed) {
+        StopWaiting();
         return;
     }
     pageTimer.start(PageTimeoutMs);
     CheckDrawn();
+}
+
+void LogLoader::Fail(const QString& message) {
+    cancelled = true;
+    if (phase == Phase::Scanning)
+        FinishScan();
+    Stop();
+    emit failed(message);
 }
 
 void LogLoader::CheckDrawn() {
@@ -130,13 +157,12 @@ void LogLoader::CheckDrawn() {
 void LogLoader::PageSilent() {
     if (phase != Phase::Drawing)
         return;
-    Stop();
-    emit failed(tr("The map page did not answer for %1 s: it has drawn %2 of %3 lines and "
-                   "%4 of %5 markers of %6.")
-                    .arg(PageTimeoutMs / 1000)
-                    .arg(view.DrawnLines())
-                    .arg(map.Polylines().size())
-                    .arg(view.DrawnMarkers())
-                    .arg(map.Markers().size())
-                    .arg(path));
+    Fail(tr("The map page did not answer for %1 s: it has drawn %2 of %3 lines and "
+            "%4 of %5 markers of %6.")
+             .arg(PageTimeoutMs / 1000)
+             .arg(view.DrawnLines())
+             .arg(map.Polylines().size())
+             .arg(view.DrawnMarkers())
+             .arg(map.Markers().size())
+             .arg(path));
 }

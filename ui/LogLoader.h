@@ -15,18 +15,19 @@ class StationPlotter;
 
 // Draws a log in slices from the event loop, so the window answers input throughout, then
 // waits for the page to show it all. A page that stays silent for PageTimeoutMs is a failure,
-// never a success. Cancel stops the scan and keeps what has been drawn.
+// never a success; a page that reports a failure of its own (MapView::failed, which the window
+// shows) is not waited for. Cancel stops the scan and keeps what has been drawn.
 class LogLoader : public QObject {
     Q_OBJECT
 public:
     LogLoader(StationPlotter& plotter, MapModel& map, MapView& view, QObject* parent = nullptr);
     ~LogLoader() override;
 
-    // Starts on the log's bytes; a load still under way is cancelled first.
+    // Starts on the log's bytes; a load still under way is cancelled first. Throws, changing
+    // nothing more, when the log cannot be prepared.
     void Start(const QString& path, std::string bytes);
     void Cancel();
     bool IsRunning() const { return phase != Phase::Idle; }
-    bool IsDrawing() const { return phase == Phase::Drawing; }
     QString Path() const { return path; }
     int Percent() const;
     std::string TakeBytes();
@@ -38,14 +39,19 @@ signals:
     void progress(int percent, int contacts);
     // The scan has ended, cancelled or not: TakeBytes gives the log back for its text view.
     void scanned();
-    // The page has drawn everything the load added.
+    // The page has drawn everything the load added, or has failed and said so; `cancelled`
+    // when the scan was cut short.
     void finished(bool cancelled);
+    // The load ended without the page showing it: the page stayed silent, or the scan failed.
     void failed(const QString& message);
 
 private:
     enum class Phase { Idle, Scanning, Drawing };
     void Slice();
+    void FinishScan();
     void EndScan();
+    void StopWaiting();
+    void Fail(const QString& message);
     void Stop();
     void CheckDrawn();
     void PageSilent();
@@ -56,6 +62,7 @@ private:
     MapView& view;
     Phase phase = Phase::Idle;
     bool cancelled = false;
+    bool pageFailed = false; // since the page last drew successfully
     QString path;
     std::string bytes;
     std::unique_ptr<LogPlotting> plotting;

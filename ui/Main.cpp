@@ -6,7 +6,7 @@
 #include "export/MapSnapshot.h"
 #include "geo/Maidenhead.h"
 #include "map/MapView.h"
-#include "plot/LogPlotting.h"
+#include "plot/StationPlotter.h"
 #include "services/KeyFileLoading.h"
 #include "ui/HandlerGuard.h"
 #include "ui/LogLoader.h"
@@ -61,7 +61,7 @@ TMapMain::TMapMain(QWidget* parent)
             GuardedSlot(this, &TMapMain::PlotDxButtonClick));
     ui->MapDxGridEdit->installEventFilter(this);
     ui->HomeGridEdit->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[A-Ra-r]{2}([0-9]{2}([A-Xa-x]{2})?)?")), this));
+        QRegularExpression(QStringLiteral("([A-Ra-r]{2}[0-9]{2}([A-Xa-x]{2})?)?")), this));
     connect(ui->HomeGridEdit, &QLineEdit::editingFinished, this,
             GuardedSlot(this, &TMapMain::HomeGridEditDone));
     connect(loader, &LogLoader::progress, this, GuardedSlot(this, &TMapMain::ShowLoadProgress));
@@ -71,8 +71,7 @@ TMapMain::TMapMain(QWidget* parent)
     connect(mapView, &MapView::failed, this, GuardedSlot(this, &TMapMain::ReportFailure));
     cancelLoadShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     cancelLoadShortcut->setEnabled(false);
-    connect(cancelLoadShortcut, &QShortcut::activated, this,
-            GuardedSlot(this, &TMapMain::CancelLoad));
+    connect(cancelLoadShortcut, &QShortcut::activated, loader, &LogLoader::Cancel);
     connect(plotter, &StationPlotter::qsoCountChanged, this, [this](int count) {
         // No contact yet reads as an empty box, not as 0.
         ui->QsoCountEdit->setText(count > 0 ? QString::number(count) : QString());
@@ -84,6 +83,9 @@ TMapMain::TMapMain(QWidget* parent)
 }
 
 TMapMain::~TMapMain() {
+    // Closing takes the focus from the Home entry, whose editingFinished would then reach a
+    // window that is no longer whole.
+    disconnect(ui->HomeGridEdit, nullptr, this, nullptr);
     delete ui;
 }
 
@@ -161,6 +163,7 @@ void TMapMain::LoadLog(const QString& path) {
     std::string bytes = ReadAdifLogFile(QFile::encodeName(path).toStdString());
     loader->Cancel(); // a load under way ends before its text and status are replaced
     lastLogPath = path;
+    logOnMap = true;
     ShowStatus(tr("Loading %1…").arg(QFileInfo(path).fileName()));
 
     ui->Memo1->clear();
@@ -174,10 +177,6 @@ void TMapMain::LoadLog(const QString& path) {
 
 bool TMapMain::IsLoading() const {
     return loader->IsRunning();
-}
-
-void TMapMain::CancelLoad() {
-    loader->Cancel();
 }
 
 void TMapMain::ShowLoadProgress(int percent, int contacts) {
@@ -204,28 +203,19 @@ void TMapMain::LoadFailed(const QString& message) {
 
 void TMapMain::ReportFailure(const QString& message) {
     ShowStatus(message);
-    throw std::runtime_error(message.toStdString()); // the handler guard shows it
+    ShowError(this, message);
 }
 
 void TMapMain::SetStationHome(const QString& grid) {
-    const std::string square = grid.trimmed().toUpper().toStdString();
-    LatLon point{};
-    if (!square.empty() && !GridToLatLon(square, point))
-        throw std::runtime_error("\"" + square +
-                                 "\" is not a grid square: type four or six characters, such "
-                                 "as FN31 or FN31pr.");
-    ui->HomeGridEdit->setText(QString::fromStdString(square));
-    plotter->SetStationHome(square);
+    plotter->SetStationHome(grid.toStdString());
+    ui->HomeGridEdit->setText(QString::fromStdString(plotter->StationHome()));
 }
 
 void TMapMain::HomeGridEditDone() {
     const std::string before = plotter->StationHome();
-    // The log's home is the station's (or none) when the log gives none of its own.
-    const bool logWithoutHome =
-        !lastLogPath.isEmpty() && (HomeGridSquare().empty() || HomeGridSquare() == before);
     SetStationHome(ui->HomeGridEdit->text());
-    // Such a log is drawn again from the new home.
-    if (logWithoutHome && plotter->StationHome() != before)
+    // A log on the map without a home of its own is drawn again from the new one.
+    if (logOnMap && !plotter->LogHasHome() && plotter->StationHome() != before)
         LoadLog(lastLogPath);
 }
 
@@ -239,6 +229,7 @@ void TMapMain::PlotDxButtonClick() {
 
 void TMapMain::ClrPlotsButtonClick() {
     loader->Cancel();
+    logOnMap = false;
     plotter->ClearPlots();
     statusBar()->clearMessage();
 }
@@ -271,6 +262,9 @@ void TMapMain::ShowAbout() {
 }
 
 void TMapMain::ExportMapClick() {
+    if (loader->IsRunning())
+        throw std::runtime_error("The log is still loading: export it once it is drawn, or press "
+                                 "Esc to stop the load and export what is drawn.");
     const QFileInfo log(lastLogPath);
     const bool noLog = lastLogPath.isEmpty();
     const QString path = AskExportPath(

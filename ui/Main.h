@@ -47,7 +47,6 @@ public:
     // Throws when it cannot be read or holds no ADIF, leaving everything as it was.
     void LoadLog(const QString& path);
     bool IsLoading() const;
-    void CancelLoad();
 
     // Handlers, public so that tests can drive them as the controls do.
     void FetchADIF_ButtonClick();
@@ -85,5 +84,6 @@ private:
     QShortcut* cancelLoadShortcut;
     TSplashScreenDlg* about = nullptr;
     KeyGrid keyGrid;
-    QString lastLogPath; // names the exported document and opens the chooser in its folder
+    QString lastLogPath;   // names the exported document and opens the chooser in its folder
+    bool logOnMap = false; // the last log is drawn and has not been cleared
 };

@@ -395,7 +395,8 @@ void TestExport::commandLineFailures_data() {
         << "cannot read %D/forged\\nplot-tesserin: all is well.adi: No such file or directory";
     QTest::newRow("home that is no square")
         << QStringList{"--export", "%D/a.kml", "--home", "zz99", kLog}
-        << "--home ZZ99 is not a grid square (four or six characters, such as FN31 or FN31pr)";
+        << "--home: \"ZZ99\" is not a grid square: type four or six characters, such as FN31 or "
+           "FN31pr.";
 }
 
 void TestExport::commandLineFailures() {

@@ -7,6 +7,7 @@
 #include "ui_Main.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -83,6 +84,8 @@ private slots:
     void milesAndAutoZoomBoxesAffectLaterPlots();
     void loadAnswersInputAndEscCancels();
     void silentPageIsAFailure();
+    void failingPageEndsTheLoadWithOneMessage();
+    void noExportWhileLoading();
     void loadDuringALoadReplacesIt();
     void fileWithoutAdifChangesNothing_data();
     void fileWithoutAdifChangesNothing();
@@ -91,6 +94,7 @@ private slots:
     void clearPlotsClearsLegendAndStatus();
     void dxEntryEnterAndClickedPosition();
     void stationHomeForLogsWithoutOne();
+    void stationHomeBeforeAnyLog();
 
 private:
     QTemporaryDir home;
@@ -374,6 +378,32 @@ void TestMainWindow::loadDuringALoadReplacesIt() {
     QVERIFY(window->Form()->Memo1->toPlainText().startsWith("Plot Tesserin test log"));
 }
 
+void TestMainWindow::failingPageEndsTheLoadWithOneMessage() {
+    QTRY_VERIFY_WITH_TIMEOUT(window->MapWidget()->IsPageReady(), 30000);
+    window->MapWidget()->WebView()->page()->runJavaScript(
+        QStringLiteral("CanvasRenderingContext2D.prototype.putImageData = () => {"
+                       " throw new Error('the canvas is gone'); }; true"));
+    window->Loader()->PageTimeoutMs = 20000;
+    QTemporaryDir dir;
+    ModalCloser closer;
+    QElapsedTimer took;
+    took.start();
+    window->LoadLog(WriteLog(dir, "one.adi", BigLog(1)));
+    QTRY_VERIFY_WITH_TIMEOUT(!window->IsLoading(), 30000);
+    // The page's own failure is shown; the load does not wait for the page to answer too.
+    QVERIFY2(took.elapsed() < 15000, qPrintable(QString::number(took.elapsed())));
+    QTRY_VERIFY2(closer.Text.contains("the canvas is gone"), qPrintable(closer.Text));
+    QCOMPARE(window->QsoCount(), 1);
+}
+
+void TestMainWindow::noExportWhileLoading() {
+    QTemporaryDir dir;
+    window->LoadLog(WriteLog(dir, "big.adi", BigLog(200000)));
+    QVERIFY(window->IsLoading());
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, window->ExportMapClick());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->IsLoading(), 60000);
+}
+
 void TestMainWindow::silentPageIsAFailure() {
     QTRY_VERIFY_WITH_TIMEOUT(window->MapWidget()->IsPageReady(), 30000);
     window->MapWidget()->WebView()->page()->runJavaScript(QStringLiteral("for (;;) {}"));
@@ -487,6 +517,33 @@ void TestMainWindow::stationHomeForLogsWithoutOne() {
     window->LoadLog(QStringLiteral(TESSERIN_TEST_DATA "/several_my_gridsquares.adi"));
     QTRY_VERIFY(!window->IsLoading());
     QCOMPARE(QString::fromStdString(window->HomeGridSquare()), "EM12KX");
+}
+
+void TestMainWindow::stationHomeBeforeAnyLog() {
+    QLineEdit* home = window->Form()->HomeGridEdit;
+    home->setFocus();
+    QTest::keyClicks(home, "FN");
+    QVERIFY(!home->hasAcceptableInput());
+    QTest::keyClicks(home, "31pr");
+    QTest::keyClick(home, Qt::Key_Return);
+    // Without a log the station's square is home: the map goes there and Plot to DX starts there.
+    QCOMPARE(QString::fromStdString(window->HomeGridSquare()), "FN31PR");
+    QCOMPARE(window->Map()->Markers(MapLayer::Home).size(), std::size_t(1));
+    window->Form()->MapDxGridEdit->setText("FN42");
+    window->Form()->PlotDxButton->click();
+    const LatLon from =
+        window->Map()->PolylinePoint(window->Map()->Polylines(MapLayer::Dx).at(0), 0);
+    QVERIFY2(std::abs(from.Lat - 41.72915) < 1e-4, qPrintable(QString::number(from.Lat)));
+
+    // A cleared log stays cleared when the home changes.
+    window->LoadLog(QStringLiteral(TESSERIN_TEST_DATA "/no_my_gridsquare.adi"));
+    QTRY_VERIFY(!window->IsLoading());
+    window->Form()->ClrPlotsButton->click();
+    home->selectAll();
+    QTest::keyClicks(home, "JO62qm");
+    QTest::keyClick(home, Qt::Key_Return);
+    QVERIFY(!window->IsLoading());
+    QVERIFY(window->Map()->Polylines(MapLayer::Contacts).empty());
 }
 
 int main(int argc, char* argv[]) {
