@@ -122,8 +122,9 @@ bool AdifScanner::Next(AdifRecord& record) {
             if (!(held & bit)) {
                 held |= bit;
                 Store(record, meaning.Field, tag.Value, Encoding);
-            } else if (meaning.Field == CallField) {
-                // A record without <EOR>: this call belongs to the next one.
+            } else if (held & (1u << CallField)) {
+                // A contact is complete with its CALL, so a field it already holds starts the
+                // next one: this record's <EOR> is missing.
                 Pos = at;
                 return true;
             }

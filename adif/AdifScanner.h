@@ -32,9 +32,10 @@ enum class AdifEncoding { Utf8, Windows1252 };
 // Next() yields, in text order:
 // - a header (IsHeader) at every <EOH>, holding the fields since the previous record;
 // - a record at every <EOR>, even one holding none of the five fields;
-// - a record that lacks its <EOR>: it ends where a second CALL comes (that CALL starts the next
-//   record), or at the end of the text if it holds any of the five. Any other field that comes
-//   again in one record keeps its first value.
+// - a record that lacks its <EOR>: once it holds CALL, it ends where any of the five comes a
+//   second time (that field starts the next record), else at the end of the text if it holds
+//   any of the five. Before its CALL, a field that comes again keeps its first value: a run of
+//   one field without a CALL stays one record.
 //
 // The scanner keeps a view of the text, which must outlive it. Reusing one AdifRecord for every
 // call keeps the scan free of allocations.

@@ -221,11 +221,27 @@ void TestAdifScanner::rules_data() {
     QTest::newRow("without <EOR>, a second CALL starts the next record")
         << QByteArray("<CALL:5>K1ABC<BAND:3>20m<CALL:6>DL1XYZ<BAND:3>40m")
         << QStringList{"record call=K1ABC band=20M", "record call=DL1XYZ band=40M"};
-    QTest::newRow("other fields that come again keep their first value")
+    QTest::newRow("a field that comes again ends a record with CALL, is kept first without")
         << QByteArray("<CALL:5>K1ABC<BAND:3>20m<BAND:3>40m<GRIDSQUARE:4>FN42<GRIDSQUARE:4>JO62"
                       "<MY_GRIDSQUARE:4>FN31<MY_GRIDSQUARE:4>EM12<EOR>"
                       "<GRIDSQUARE:4>PM95<GRIDSQUARE:4>QF56<GRIDSQUARE:4>JO62")
-        << QStringList{"record my=FN31 call=K1ABC grid=FN42 band=20M", "record grid=PM95"};
+        << QStringList{"record call=K1ABC band=20M", "record my=FN31 grid=FN42 band=40M",
+                       "record grid=PM95"};
+    QTest::newRow("without <EOR>, a grid square after CALL starts the next record")
+        << QByteArray("<GRIDSQUARE:4>FN42 <CALL:5>K1ABC <GRIDSQUARE:4>JO62 <CALL:6>DL1XYZ")
+        << QStringList{"record call=K1ABC grid=FN42", "record call=DL1XYZ grid=JO62"};
+    QTest::newRow("without <EOR>, each record's own MY_GRIDSQUARE and STATION_CALLSIGN")
+        << QByteArray("<MY_GRIDSQUARE:4>FN31 <STATION_CALLSIGN:4>W1AW <CALL:5>K1ABC <BAND:3>20m\n"
+                      "<MY_GRIDSQUARE:4>EM12 <STATION_CALLSIGN:4>K5XX <CALL:6>DL1XYZ <BAND:3>40m\n")
+        << QStringList{"record my=FN31 station=W1AW call=K1ABC band=20M",
+                       "record my=EM12 station=K5XX call=DL1XYZ band=40M"};
+    QTest::newRow("before CALL, fields that come again keep their first value")
+        << QByteArray("<GRIDSQUARE:4>FN42<BAND:3>20m<GRIDSQUARE:4>JO62<BAND:3>40m"
+                      "<STATION_CALLSIGN:4>W1AW<STATION_CALLSIGN:4>K5XX<CALL:5>K1ABC<EOR>")
+        << QStringList{"record station=W1AW call=K1ABC grid=FN42 band=20M"};
+    QTest::newRow("a header's fields that come again keep their first value")
+        << QByteArray("<MY_GRIDSQUARE:4>FN31<MY_GRIDSQUARE:4>EM12<EOH><CALL:5>K1ABC<EOR>")
+        << QStringList{"header my=FN31", "record call=K1ABC"};
     QTest::newRow("fields of no interest at the end make no record")
         << QByteArray("<CALL:5>K1ABC<EOR>\n<QSO_DATE:8>20240101\n")
         << QStringList{"record call=K1ABC"};

@@ -171,8 +171,10 @@ void TestHostile::hostileLog_data() {
     AddLog("<CALL:5:> with an empty type", Header + "<CALL:5:>K2ABC <EOR>\n" + GoodQso, 2, 1);
     AddLog("a tag that never closes", Header + GoodQso + "<CALL:5 K2ABC GRIDSQUARE FN42", 1, 1);
     AddLog("a value cut by the end of the file", Header + GoodQso + "<CALL:8>K2A", 1, 1);
+    // The second GRIDSQUARE starts a contact without a CALL, which keeps its first square over
+    // every later one: two contacts, not a million.
     AddLongLog("GRIDSQUARE a million times without <EOR>", Header + "<CALL:5>K1ABC ",
-               "<GRIDSQUARE:4>FN42 ", 19 * 1000 * 1000, {}, 1, 1);
+               "<GRIDSQUARE:4>FN42 ", 19 * 1000 * 1000, {}, 2, 2);
     AddLog("Windows-1252 euro signs before a tag in a value",
            Header + "<CALL:5>K1ABC <GRIDSQUARE:4>FN42 <NAME:20>" + QByteArray(8, '\x80') +
                "<CALL:4>EVIL <EOR>\n",
