@@ -71,43 +71,9 @@ MapBounds WithMargin(const MapBounds& box) {
     return wide;
 }
 
-// Waits until the view reports drawn what it was last sent, or `limit` has passed.
-void WaitForDrawn(MapView& view, std::chrono::milliseconds limit) {
-    QEventLoop loop;
-    QObject::connect(&view, &MapView::drawn, &loop, &QEventLoop::quit);
-    QObject::connect(&view, &MapView::failed, &loop, &QEventLoop::quit);
-    QTimer::singleShot(limit, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-QImage GrabFrame(MapView& view) {
-    if (QWidget* renderer = view.WebView()->focusProxy())
-        WaitForTheFrame(renderer);
-    return view.grab().toImage();
-}
-
-} // namespace
-
-QImage GrabMapView(MapView& view) {
-    if (!view.IsPageReady() || view.ExportMode())
-        return view.grab().toImage();
-    view.SetExportMode(true);
-    WaitForDrawn(view, std::chrono::seconds(5));
-    QImage image = GrabFrame(view);
-    view.SetExportMode(false);
-    return image;
-}
-
-QImage RenderMap(MapModel& map, const QSize& size, std::chrono::seconds timeout) {
-    MapBounds bounds{};
-    if (map.DrawnBounds(bounds))
-        map.ZoomToBounds(WithMargin(bounds));
-
-    MapView view(&map);
-    view.SetExportMode(true);
-    view.resize(size);
-    view.show();
-
+// Waits until the view shows everything its model holds. Throws std::runtime_error when the page
+// cannot be loaded, reports that it could not draw, or has not drawn everything within `limit`.
+void WaitUntilDrawn(MapView& view, std::chrono::seconds limit) {
     QEventLoop loop;
     std::string failure;
     const auto fail = [&](const std::string& why) {
@@ -126,16 +92,68 @@ QImage RenderMap(MapModel& map, const QSize& size, std::chrono::seconds timeout)
             fail("the map page " + MapPage::HomeUrl().toString().toStdString() +
                  " could not be loaded");
     });
-    QTimer::singleShot(timeout, &loop, [&] {
-        fail("the map page had drawn " + std::to_string(view.DrawnLines()) + " of " +
+    QTimer::singleShot(limit, &loop, [&] {
+        // A view that has already reported a failure reports no more: that one is the reason.
+        if (!view.Failure().isEmpty()) {
+            fail(view.Failure().toStdString());
+            return;
+        }
+        const MapModel& map = *view.Model();
+        fail("the map page did not finish drawing within " + std::to_string(limit.count()) +
+             " s: it had drawn " + std::to_string(view.DrawnLines()) + " of " +
              std::to_string(map.Polylines().size()) + " lines and " +
              std::to_string(view.DrawnMarkers()) + " of " + std::to_string(map.Markers().size()) +
-             " markers after " + std::to_string(timeout.count()) + " seconds");
+             " markers");
     });
     if (!view.IsDrawn())
         loop.exec();
     if (!failure.empty())
         throw std::runtime_error(failure);
+}
+
+// The view without its page's controls and notices for as long as this lives, then in the mode
+// it was in, however the picture ends.
+class ExportModeScope {
+public:
+    explicit ExportModeScope(MapView& view) : view(view), before(view.ExportMode()) {
+        view.SetExportMode(true);
+    }
+    ~ExportModeScope() { view.SetExportMode(before); }
+    ExportModeScope(const ExportModeScope&) = delete;
+    ExportModeScope& operator=(const ExportModeScope&) = delete;
+
+private:
+    MapView& view;
+    const bool before;
+};
+
+QImage GrabFrame(MapView& view) {
+    if (QWidget* renderer = view.WebView()->focusProxy())
+        WaitForTheFrame(renderer);
+    return view.grab().toImage();
+}
+
+} // namespace
+
+QImage GrabMapView(MapView& view, std::chrono::seconds timeout) {
+    // A page still loading would give a blank picture.
+    if (!view.IsPageReady())
+        throw std::runtime_error("the map page has not finished loading");
+    const ExportModeScope exporting(view);
+    WaitUntilDrawn(view, timeout);
+    return GrabFrame(view);
+}
+
+QImage RenderMap(MapModel& map, const QSize& size, std::chrono::seconds timeout) {
+    MapBounds bounds{};
+    if (map.DrawnBounds(bounds))
+        map.ZoomToBounds(WithMargin(bounds));
+
+    MapView view(&map);
+    view.SetExportMode(true);
+    view.resize(size);
+    view.show();
+    WaitUntilDrawn(view, timeout);
     return GrabFrame(view);
 }
 

@@ -10,9 +10,12 @@
 
 class MapView;
 
-// The map as the view shows it now, overlay and legend included, without the page's controls
-// and notices (hidden for the moment of the picture).
-QImage GrabMapView(MapView& view);
+// The map as the view shows it, overlay and legend included, without the page's controls and
+// notices (hidden for the moment of the picture), taken once the page has drawn everything the
+// model holds. Throws std::runtime_error when the page has not finished loading, reports that it
+// could not draw, or has not drawn everything within `timeout`; the view is left in the export
+// mode it was in either way.
+QImage GrabMapView(MapView& view, std::chrono::seconds timeout = std::chrono::seconds(5));
 
 // The map drawn by a view of its own in a top-level window of `size` (offscreen when the
 // program runs without a display), fitted to everything drawn and taken once the page reports

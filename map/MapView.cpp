@@ -56,11 +56,12 @@ MapView::MapView(MapModel* mapModel, QWidget* parent)
         drawnLines = lines;
         drawnMarkers = markers;
         drawnAfterLastSend = true;
+        failure.clear();
+        unreportedFailures = 0;
         emit drawn(lines, markers);
     });
-    connect(bridge, &MapBridge::drawFailureReported, this, [this](const QString& text) {
-        emit failed(tr("The map could not be drawn: %1").arg(text));
-    });
+    connect(bridge, &MapBridge::drawFailureReported, this,
+            [this](const QString& text) { Fail(tr("The map could not be drawn: %1").arg(text)); });
     connect(bridge, &MapBridge::noticeReported, this,
             [this](const QString& text) { notice = text; });
     connect(page, &QWebEnginePage::renderProcessTerminated, this,
@@ -86,6 +87,8 @@ bool MapView::IsDrawn() const {
 
 void MapView::Reload() {
     pageReady = false;
+    failure.clear();
+    unreportedFailures = 0;
     policy->SetService(model->Service());
     model->TakeChanges();
     page->load(MapPage::HomeUrl());
@@ -125,20 +128,34 @@ void MapView::SetExportMode(bool on) {
     if (on == exportMode)
         return;
     exportMode = on;
-    if (pageReady)
-        Send(MapMessage::ExportMode(on));
+    Guarded(on ? "prepared for a picture" : "shown again after a picture", [this] {
+        if (pageReady)
+            Send(MapMessage::ExportMode(exportMode));
+    });
 }
 
-// These run from the event loop, which must never see an exception.
+// These run from the event loop, which must never see an exception, and from the destructors
+// that put the page back after a picture.
 template <typename Step> void MapView::Guarded(const char* what, Step step) {
     try {
         step();
     } catch (const std::exception& error) {
-        emit failed(tr("The map could not be %1: %2")
-                        .arg(QLatin1String(what), QString::fromUtf8(error.what())));
+        Fail(tr("The map could not be %1: %2")
+                 .arg(QLatin1String(what), QString::fromUtf8(error.what())));
     } catch (...) {
-        emit failed(tr("The map could not be %1.").arg(QLatin1String(what)));
+        Fail(tr("The map could not be %1.").arg(QLatin1String(what)));
     }
+}
+
+// During a load a message goes out every few milliseconds: a page that fails them all would
+// otherwise open an error box for each.
+void MapView::Fail(const QString& message) {
+    if (!failure.isEmpty()) {
+        ++unreportedFailures;
+        return;
+    }
+    failure = message;
+    emit failed(message);
 }
 
 // A widget that takes no drops passes them to its parent, up to the window: the browser's own

@@ -29,12 +29,16 @@ public:
     int DrawnLines() const { return drawnLines; }
     int DrawnMarkers() const { return drawnMarkers; }
     bool IsDrawn() const;
+    // The failure reported since the page last drew successfully or was loaded anew (empty when
+    // none), and how many more came meanwhile without being reported.
+    QString Failure() const { return failure; }
+    int UnreportedFailures() const { return unreportedFailures; }
 
     // Loads the page anew and replays the model into it.
     void Reload();
 
     // Leaves the page's controls, notices and tooltip out, for a picture of the map. The page
-    // reports drawn once it shows the change.
+    // reports drawn once it shows the change. Never throws: what goes wrong is reported as failed.
     void SetExportMode(bool on);
     bool ExportMode() const { return exportMode; }
 
@@ -42,7 +46,9 @@ signals:
     // The page has painted every element it was sent so far.
     void drawn(int lines, int markers);
     // Something the page was sent could not be shown, or could not be sent: the map is not what
-    // the model holds. The text says what went wrong, in a sentence.
+    // the model holds. The text says what went wrong, in a sentence. Once per spell of failures:
+    // a page that fails every message of a load is reported once, and again only after it has
+    // drawn successfully or been loaded anew.
     void failed(const QString& message);
     // A message went to the page (its size in bytes): one per turn of the event loop at most.
     void messageSent(qsizetype bytes);
@@ -56,6 +62,7 @@ private:
     void Flush();
     void OnPageReady();
     template <typename Step> void Guarded(const char* what, Step step);
+    void Fail(const QString& message);
     void Send(const std::string& message);
     void KeepDropsFromTheBrowser(QObject* widget);
 
@@ -74,4 +81,6 @@ private:
     int drawnMarkers = 0;
     bool drawnAfterLastSend = false;
     bool exportMode = false;
+    QString failure;
+    int unreportedFailures = 0;
 };

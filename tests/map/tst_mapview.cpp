@@ -1,3 +1,4 @@
+#include "export/MapSnapshot.h"
 #include "map/MapPage.h"
 #include "map/MapView.h"
 #include "map/RequestPolicy.h"
@@ -12,6 +13,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <stdexcept>
 
 namespace {
 
@@ -81,6 +83,14 @@ bool HoverUntilTooltip(MapView& view, QPoint at) {
     return false;
 }
 
+// Makes every draw of the page fail from now on, until the page is loaded anew or Repair is run.
+const char* const kBreakDrawing =
+    "window.keptPutImageData ??= CanvasRenderingContext2D.prototype.putImageData;"
+    "CanvasRenderingContext2D.prototype.putImageData = () => {"
+    " throw new Error('the canvas is gone'); }; true";
+const char* const kRepairDrawing =
+    "CanvasRenderingContext2D.prototype.putImageData = window.keptPutImageData; true";
+
 bool WaitDrawn(MapView& view) {
     QElapsedTimer timer;
     timer.start();
@@ -112,6 +122,10 @@ private slots:
     void dropOnTheMapGoesToTheWindow_data();
     void dropOnTheMapGoesToTheWindow();
     void drawingFailureIsReported();
+    void failuresAreReportedOncePerSpell_data();
+    void failuresAreReportedOncePerSpell();
+    void pictureOnlyOfAFullyDrawnMap_data();
+    void pictureOnlyOfAFullyDrawnMap();
     void tooltipGoesWithWhatItNamed_data();
     void tooltipGoesWithWhatItNamed();
     void exportModeLeavesOutTheControls_data();
@@ -389,8 +403,7 @@ void TestMapView::drawingFailureIsReported() {
     QVERIFY(WaitDrawn(*view));
     QSignalSpy failed(view, &MapView::failed);
     QSignalSpy drawn(view, &MapView::drawn);
-    RunScript(*view, "CanvasRenderingContext2D.prototype.putImageData = () => {"
-                     " throw new Error('the canvas is gone'); }; true");
+    RunScript(*view, kBreakDrawing);
     AddContacts(*model, 3);
     QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, kPageTimeout);
     const QString message = failed[0][0].toString();
@@ -399,6 +412,91 @@ void TestMapView::drawingFailureIsReported() {
              qPrintable(message));
     QCOMPARE(drawn.count(), 0);
     QVERIFY(!view->IsDrawn());
+}
+
+void TestMapView::failuresAreReportedOncePerSpell_data() {
+    QTest::addColumn<bool>("reload");
+    QTest::newRow("until the page draws again") << false;
+    QTest::newRow("until the page is loaded anew") << true;
+}
+
+// A page that fails every message of a load would otherwise open an error box for each.
+void TestMapView::failuresAreReportedOncePerSpell() {
+    QFETCH(bool, reload);
+    QVERIFY(WaitDrawn(*view));
+    QSignalSpy failed(view, &MapView::failed);
+    RunScript(*view, kBreakDrawing);
+    for (int message = 1; message <= 3; ++message) {
+        AddContacts(*model, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count() + view->UnreportedFailures(), message,
+                                  kPageTimeout);
+    }
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(view->UnreportedFailures(), 2);
+    QCOMPARE(view->Failure(), failed[0][0].toString());
+
+    if (reload) {
+        view->Reload();
+        QVERIFY(view->Failure().isEmpty());
+    } else {
+        RunScript(*view, kRepairDrawing);
+        AddContacts(*model, 2);
+    }
+    QVERIFY(WaitDrawn(*view));
+    QVERIFY(view->Failure().isEmpty());
+    QCOMPARE(view->UnreportedFailures(), 0);
+
+    RunScript(*view, kBreakDrawing);
+    AddContacts(*model, 2);
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 2, kPageTimeout);
+}
+
+void TestMapView::pictureOnlyOfAFullyDrawnMap_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("exporting");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("draws") << "draws" << false << "";
+    QTest::newRow("draws, already without controls") << "draws" << true << "";
+    QTest::newRow("cannot draw") << "cannot draw" << false << "The map could not be drawn: ";
+    QTest::newRow("cannot draw, already without controls")
+        << "cannot draw" << true << "The map could not be drawn: ";
+    QTest::newRow("does not answer")
+        << "does not answer" << false
+        << "the map page did not finish drawing within 1 s: it had drawn 0 of 4 lines";
+    QTest::newRow("still loading")
+        << "still loading" << false << "the map page has not finished loading";
+}
+
+void TestMapView::pictureOnlyOfAFullyDrawnMap() {
+    QFETCH(QString, page);
+    QFETCH(bool, exporting);
+    QFETCH(QString, failure);
+    view->SetExportMode(exporting);
+    QVERIFY(WaitDrawn(*view));
+    if (page == "cannot draw")
+        RunScript(*view, kBreakDrawing);
+    else if (page == "does not answer")
+        RunScript(*view, "window.requestAnimationFrame = () => 0; true");
+    else if (page == "still loading")
+        view->Reload();
+    AddContacts(*model, 4);
+
+    QString message;
+    QImage picture;
+    try {
+        picture = GrabMapView(*view, std::chrono::seconds(1));
+    } catch (const std::runtime_error& error) {
+        message = QString::fromUtf8(error.what());
+    }
+    QCOMPARE(view->ExportMode(), exporting);
+    if (failure.isEmpty()) {
+        QVERIFY2(message.isEmpty(), qPrintable(message));
+        QCOMPARE(view->DrawnLines(), 4);
+        QCOMPARE(picture.size(), view->size() * view->devicePixelRatio());
+    } else {
+        QVERIFY2(message.startsWith(failure), qPrintable(message));
+        QVERIFY(picture.isNull());
+    }
 }
 
 void TestMapView::tooltipGoesWithWhatItNamed_data() {
