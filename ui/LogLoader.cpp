@@ -28,14 +28,12 @@ LogLoader::LogLoader(StationPlotter& stationPlotter, MapModel& mapModel, MapView
     connect(&progressTimer, &QTimer::timeout, this, &LogLoader::ReportProgress);
     connect(&pageTimer, &QTimer::timeout, this, &LogLoader::PageSilent);
     connect(&view, &MapView::drawn, this, [this] {
-        pageFailed = false;
         if (phase != Phase::Drawing)
             return;
         pageTimer.start(PageTimeoutMs);
         CheckDrawn();
     });
     connect(&view, &MapView::failed, this, [this] {
-        pageFailed = true;
         if (phase == Phase::Drawing)
             StopWaiting();
     });
@@ -131,7 +129,7 @@ void LogLoader::FinishScan() {
 
 void LogLoader::EndScan() {
     FinishScan();
-    if (pageFailed) {
+    if (!view.Failure().isEmpty()) {
         StopWaiting();
         return;
     }

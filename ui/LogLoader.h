@@ -62,7 +62,6 @@ private:
     MapView& view;
     Phase phase = Phase::Idle;
     bool cancelled = false;
-    bool pageFailed = false; // since the page last drew successfully
     QString path;
     std::string bytes;
     std::unique_ptr<LogPlotting> plotting;
