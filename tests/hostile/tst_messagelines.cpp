@@ -21,9 +21,9 @@ void TestMessageLines::oneLinePerMessage_data() {
     // %D is the test's folder.
     QTest::newRow("option forging a line")
         << QStringList{"--x\nplot-tesserin: all is well"}
-        << "plot-tesserin: Unknown option 'x\\nplot-tesserin: all is well'.";
+        << "plot-tesserin: unknown option 'x\\nplot-tesserin: all is well'.";
     QTest::newRow("option clearing the screen")
-        << QStringList{"--\x1b[2J"} << "plot-tesserin: Unknown option '\\x1b[2J'.";
+        << QStringList{"--\x1b[2J"} << "plot-tesserin: unknown option '\\x1b[2J'.";
     QTest::newRow("log forging a line")
         << QStringList{"--export", "%D/a.kml", "%D/a\nplot-tesserin: done.adi"}
         << "plot-tesserin: cannot read %D/a\\nplot-tesserin: done.adi: No such file or "

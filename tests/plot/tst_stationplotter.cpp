@@ -276,10 +276,11 @@ void TestStationPlotter::summaryCountsWhatIsDrawn_data() {
     QTest::newRow("a grid square and a malformed CALL")
         << header + "<GRIDSQUARE:4>FN42 <CALL:-5>K2ABC <EOR>\n"
         << "W1AW at FN31PR: 1 QSO, 1 drawn";
+    // The second square ends K3ABC's record; the next one, without a CALL, keeps its first.
     QTest::newRow("GRIDSQUARE again and again without <EOR>")
         << header + good + good + "<CALL:5>K3ABC <BAND:3>20M " +
                QByteArray("<GRIDSQUARE:4>FN42 ").repeated(100000)
-        << "W1AW at FN31PR: 3 QSOs, 3 drawn";
+        << "W1AW at FN31PR: 4 QSOs, 4 drawn";
     QTest::newRow("a band alone is a contact without a grid square")
         << header + "<BAND:3>20M <EOR>\n<QSO_DATE:8>20240315 <EOR>\n"
         << "W1AW at FN31PR: 1 QSO, 0 drawn, 1 without a grid square";
