@@ -119,7 +119,8 @@ bool AdifScanner::Next(AdifRecord& record) {
         Damaged += tag.Form == Shape::PastTheEnd;
         if (meaning.Kind == TagKind::Field) {
             const unsigned bit = 1u << meaning.Field;
-            if (!(held & bit)) {
+            // Fields come again only where an <EOR> is missing: kept off the scan's fast path.
+            if (__builtin_expect(!(held & bit), 1)) {
                 held |= bit;
                 Store(record, meaning.Field, tag.Value, Encoding);
             } else if (held & (1u << CallField)) {
