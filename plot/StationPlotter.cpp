@@ -2,6 +2,7 @@
 
 #include "plot/BandColors.h"
 #include "plot/Distance.h"
+#include "text/AsciiCase.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -67,7 +68,7 @@ std::string StationHomeSquare(const std::string& text) {
     std::string square;
     for (const char c : text)
         if (c != ' ')
-            square += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+            square += AsciiUpper(c);
     square = UsableLength(square);
     LatLon point{};
     if (!square.empty() && !GridToLatLon(square, point))
