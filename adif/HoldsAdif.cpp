@@ -2,6 +2,7 @@
 
 #include "adif/AdifSource.h"
 #include "adif/AdifTag.h"
+#include "text/TextDecoding.h"
 
 using namespace adif_tag;
 
@@ -20,11 +21,7 @@ bool IsName(std::string_view name) {
     return true;
 }
 
-} // namespace
-
-bool HoldsAdif(std::string_view bytes) {
-    const AdifSource source(bytes);
-    const std::string_view text = source.Text();
+bool HoldsTag(std::string_view text) {
     for (std::size_t at = FindTagStart(text, 0); at < text.size();) {
         const Tag tag = ReadTag(text, at, Lengths::Bytes);
         if ((tag.Form == Shape::Length || tag.Form == Shape::NoLength) &&
@@ -35,4 +32,15 @@ bool HoldsAdif(std::string_view bytes) {
         at = FindTagStart(text, tag.Next);
     }
     return false;
+}
+
+} // namespace
+
+bool HoldsAdif(std::string_view bytes) {
+    // Tags are ASCII, the same bytes in UTF-8 and Windows-1252, so only UTF-16 is converted;
+    // telling the other two apart would cost a pass over the whole file.
+    if (!IsUtf16(bytes, Utf16Guess::WithoutBom))
+        return HoldsTag(bytes);
+    const AdifSource source(bytes);
+    return HoldsTag(source.Text());
 }

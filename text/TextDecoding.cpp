@@ -130,24 +130,42 @@ bool StartsWith(const Byte* p, const Byte* end, const char* prefix, std::size_t 
 
 } // namespace
 
+namespace {
+
+// What the byte-order mark or, when allowed, the first 4 KiB tell; nothing when only the
+// whole text can (UTF-8 or Windows-1252).
+std::optional<TextForm> FormFromStart(const Byte* begin, const Byte* end, Utf16Guess guess) {
+    if (StartsWith(begin, end, "\xEF\xBB\xBF", 3))
+        return TextForm{TextEncoding::Utf8, 3};
+    if (StartsWith(begin, end, "\xFF\xFE", 2))
+        return TextForm{TextEncoding::Utf16LittleEndian, 2};
+    if (StartsWith(begin, end, "\xFE\xFF", 2))
+        return TextForm{TextEncoding::Utf16BigEndian, 2};
+    if (guess == Utf16Guess::WithoutBom) {
+        if (const std::optional<ByteOrder> order = GuessUtf16(begin, end))
+            return TextForm{*order == ByteOrder::LittleEndian ? TextEncoding::Utf16LittleEndian
+                                                              : TextEncoding::Utf16BigEndian,
+                            0};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 TextForm DetectEncoding(std::string_view bytes, Utf16Guess guess) {
     const Byte* begin = reinterpret_cast<const Byte*>(bytes.data());
     const Byte* end = begin + bytes.size();
-    if (StartsWith(begin, end, "\xEF\xBB\xBF", 3))
-        return {TextEncoding::Utf8, 3};
-    if (StartsWith(begin, end, "\xFF\xFE", 2))
-        return {TextEncoding::Utf16LittleEndian, 2};
-    if (StartsWith(begin, end, "\xFE\xFF", 2))
-        return {TextEncoding::Utf16BigEndian, 2};
-    if (guess == Utf16Guess::WithoutBom) {
-        if (const std::optional<ByteOrder> order = GuessUtf16(begin, end))
-            return {*order == ByteOrder::LittleEndian ? TextEncoding::Utf16LittleEndian
-                                                      : TextEncoding::Utf16BigEndian,
-                    0};
-    }
+    if (const std::optional<TextForm> form = FormFromStart(begin, end, guess))
+        return *form;
     if (EndOfUtf8(begin, end) == end)
         return {TextEncoding::Utf8, 0};
     return {TextEncoding::Windows1252, 0};
+}
+
+bool IsUtf16(std::string_view bytes, Utf16Guess guess) {
+    const Byte* begin = reinterpret_cast<const Byte*>(bytes.data());
+    const std::optional<TextForm> form = FormFromStart(begin, begin + bytes.size(), guess);
+    return form && form->Encoding != TextEncoding::Utf8;
 }
 
 std::string DecodeText(std::string bytes, Utf16Guess guess) {

@@ -18,6 +18,9 @@ struct TextForm {
 // The encoding that DecodeText reads the bytes in (see there). Utf8 with a mark may hold
 // sequences that are not UTF-8; Utf8 without one never does.
 TextForm DetectEncoding(std::string_view bytes, Utf16Guess guess);
+// Whether DetectEncoding would answer UTF-16, from the mark or the first 4 KiB alone: ASCII
+// reads the same in every other encoding, so this is all a search for ASCII needs to know.
+bool IsUtf16(std::string_view bytes, Utf16Guess guess);
 
 // A text file's bytes as UTF-8:
 // - a UTF-8 byte-order mark is dropped; what follows is taken as UTF-8, and sequences that are

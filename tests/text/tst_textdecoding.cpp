@@ -191,10 +191,14 @@ void TestTextDecoding::detectEncoding() {
     QFETCH(QByteArray, bytes);
     QFETCH(int, encoding);
     QFETCH(int, bomSize);
-    const TextForm form =
-        DetectEncoding(std::string_view(bytes.constData(), bytes.size()), Utf16Guess::WithoutBom);
+    const std::string_view view(bytes.constData(), bytes.size());
+    const TextForm form = DetectEncoding(view, Utf16Guess::WithoutBom);
     QCOMPARE(static_cast<int>(form.Encoding), encoding);
     QCOMPARE(form.BomSize, static_cast<std::size_t>(bomSize));
+    // The quick answer agrees without reading the whole text.
+    const bool utf16 = form.Encoding == TextEncoding::Utf16LittleEndian ||
+                       form.Encoding == TextEncoding::Utf16BigEndian;
+    QCOMPARE(IsUtf16(view, Utf16Guess::WithoutBom), utf16);
 }
 
 void TestTextDecoding::validUtf8_data() {
