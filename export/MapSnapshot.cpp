@@ -98,12 +98,8 @@ void WaitUntilDrawn(MapView& view, std::chrono::seconds limit) {
             fail(view.Failure().toStdString());
             return;
         }
-        const MapModel& map = *view.Model();
         fail("the map page did not finish drawing within " + std::to_string(limit.count()) +
-             " s: it had drawn " + std::to_string(view.DrawnLines()) + " of " +
-             std::to_string(map.Polylines().size()) + " lines and " +
-             std::to_string(view.DrawnMarkers()) + " of " + std::to_string(map.Markers().size()) +
-             " markers");
+             " s: it had " + view.DrawnSoFar());
     });
     if (!view.IsDrawn())
         loop.exec();

@@ -85,6 +85,13 @@ bool MapView::IsDrawn() const {
            drawnMarkers == static_cast<int>(model->Markers().size());
 }
 
+std::string MapView::DrawnSoFar() const {
+    return "drawn " + std::to_string(drawnLines) + " of " +
+           std::to_string(model->Polylines().size()) + " lines and " +
+           std::to_string(drawnMarkers) + " of " + std::to_string(model->Markers().size()) +
+           " markers";
+}
+
 void MapView::Reload() {
     pageReady = false;
     failure.clear();

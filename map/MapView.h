@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <string>
+
 class MapBridge;
 class MapPage;
 class RequestPolicy;
@@ -29,6 +31,8 @@ public:
     int DrawnLines() const { return drawnLines; }
     int DrawnMarkers() const { return drawnMarkers; }
     bool IsDrawn() const;
+    // "drawn 3 of 5 lines and 4 of 6 markers": how far the page has come, for messages.
+    std::string DrawnSoFar() const;
     // The failure reported since the page last drew successfully or was loaded anew (empty when
     // none), and how many more came meanwhile without being reported.
     QString Failure() const { return failure; }

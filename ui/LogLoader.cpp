@@ -155,12 +155,7 @@ void LogLoader::CheckDrawn() {
 void LogLoader::PageSilent() {
     if (phase != Phase::Drawing)
         return;
-    Fail(tr("The map page did not answer for %1 s: it has drawn %2 of %3 lines and "
-            "%4 of %5 markers of %6.")
+    Fail(tr("The map page did not answer for %1 s: it has %2 of %3.")
              .arg(PageTimeoutMs / 1000)
-             .arg(view.DrawnLines())
-             .arg(map.Polylines().size())
-             .arg(view.DrawnMarkers())
-             .arg(map.Markers().size())
-             .arg(path));
+             .arg(QString::fromStdString(view.DrawnSoFar()), path));
 }
