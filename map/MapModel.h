@@ -20,6 +20,10 @@ struct MapBounds {
     LatLon SouthWest;
 };
 
+// The row of the contact table that a line or marker shows, or kNoContactRow for one that
+// shows no contact (home, a DX line).
+inline constexpr std::uint32_t kNoContactRow = 0xFFFFFFFFu;
+
 // One line on the map. Its points live in its layer's point store.
 struct MapPolyline {
     std::uint32_t FirstPoint = 0;
@@ -27,7 +31,9 @@ struct MapPolyline {
     int StrokeWidth = 1;
     std::uint32_t StrokeColor = 0; // 0x00BBGGRR
     std::uint64_t Sequence = 0;    // order of addition among all lines and markers of every layer
+    std::uint32_t Row = kNoContactRow;
     MapLayer Layer = MapLayer::Contacts;
+    bool Dashed = false; // an approximate position: the contact's country, not its square
 };
 
 struct MapMarker {
@@ -35,6 +41,8 @@ struct MapMarker {
     double Longitude = 0;
     std::string Title;          // UTF-8, shown as plain text
     std::uint64_t Sequence = 0; // order of addition among all lines and markers of every layer
+    std::uint32_t Row = kNoContactRow;
+    bool Hollow = false; // an approximate position, as Dashed for lines
 };
 
 // What changed since the page last heard from the model, in order. Element changes name
@@ -91,6 +99,7 @@ struct LegendEntry {
     std::string Label;
     std::uint32_t Color = 0; // 0x00BBGGRR
     int Count = 0;
+    bool Dashed = false; // shown with a dashed sample, as approximate contacts are drawn
 };
 
 // The truth about what is on the map: every layer's lines and markers, the view, the options,
