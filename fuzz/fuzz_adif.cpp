@@ -69,7 +69,7 @@ std::size_t ScanAll(std::string_view text, AdifEncoding encoding) {
     if (scanner.Offset() != text.size())
         Fail("the scan stopped at " + std::to_string(scanner.Offset()) + " of " +
              std::to_string(text.size()));
-    if (!record.Call.empty() || !record.GridSquare.empty() || record.HasCall)
+    if (record.PresentFields() != 0)
         Fail("the record after the last one is not empty");
     return records;
 }
@@ -78,9 +78,8 @@ void CheckValues(std::string_view text, AdifEncoding encoding) {
     AdifScanner scanner(text, encoding);
     AdifRecord record;
     while (scanner.Next(record))
-        for (const std::string* value : {&record.MyGridSquare, &record.StationCallsign,
-                                         &record.Call, &record.GridSquare, &record.Band})
-            if (!IsUtf8(*value))
+        for (std::size_t f = 0; f < kAdifFieldCount; ++f)
+            if (!IsUtf8(record.Value(static_cast<AdifField>(f))))
                 Fail("a value is not UTF-8");
 }
 

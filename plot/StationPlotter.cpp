@@ -115,26 +115,28 @@ bool StationPlotter::HomePosition(const std::string& homeGrid, LatLon& point) {
 }
 
 void StationPlotter::ApplyRecord(const AdifRecord& record) {
-    if (record.HasMyGridSquare) {
+    if (record.Has(AdifField::MyGridSquare)) {
         homeFromLog = true;
-        const std::string grid = UsableLength(record.MyGridSquare);
+        const std::string grid = UsableLength(std::string(record.Value(AdifField::MyGridSquare)));
         if (grid != homeGridSquare) {
             homeGridSquare = grid;
             SetHomeLocation();
         }
     }
-    if (record.HasStationCallsign)
-        stationCallsign = record.StationCallsign;
+    if (record.Has(AdifField::StationCallsign))
+        stationCallsign = record.Value(AdifField::StationCallsign);
     if (!record.IsContact())
         return;
     ++qsoCount;
     ++stats.Records;
-    if (record.GridSquare.empty()) {
+    const std::string_view grid = record.Value(AdifField::GridSquare);
+    if (grid.empty()) {
         ++stats.WithoutGrid;
         return;
     }
     UseStationHomeIfNone();
-    PlotQso(homeGridSquare, record.GridSquare, record.Band, record.Call);
+    PlotQso(homeGridSquare, std::string(grid), std::string(record.Value(AdifField::Band)),
+            std::string(record.Value(AdifField::Call)));
 }
 
 void StationPlotter::SetHomeLocation() {

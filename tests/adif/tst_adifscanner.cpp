@@ -33,19 +33,20 @@ namespace {
 // "record call=K1ABC grid=FN42 band=20M". A present field with an empty value shows as "call=".
 QString Describe(const AdifRecord& r) {
     QStringList parts{r.IsHeader ? "header" : "record"};
-    auto add = [&](const char* key, const std::string& value) {
-        parts << QString::fromLatin1(key) + '=' + QString::fromStdString(value);
+    auto add = [&](const char* key, std::string_view value) {
+        parts << QString::fromLatin1(key) + '=' +
+                     QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
     };
-    if (r.HasMyGridSquare)
-        add("my", r.MyGridSquare);
-    if (r.HasStationCallsign)
-        add("station", r.StationCallsign);
-    if (r.HasCall)
-        add("call", r.Call);
-    if (!r.GridSquare.empty())
-        add("grid", r.GridSquare);
-    if (!r.Band.empty())
-        add("band", r.Band);
+    if (r.Has(AdifField::MyGridSquare))
+        add("my", r.Value(AdifField::MyGridSquare));
+    if (r.Has(AdifField::StationCallsign))
+        add("station", r.Value(AdifField::StationCallsign));
+    if (r.Has(AdifField::Call))
+        add("call", r.Value(AdifField::Call));
+    if (!r.Value(AdifField::GridSquare).empty())
+        add("grid", r.Value(AdifField::GridSquare));
+    if (!r.Value(AdifField::Band).empty())
+        add("band", r.Value(AdifField::Band));
     return parts.join(' ');
 }
 

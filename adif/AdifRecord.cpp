@@ -1,0 +1,45 @@
+#include "adif/AdifRecord.h"
+
+#include "adif/AdifTag.h"
+#include "text/AsciiCase.h"
+#include "text/TextDecoding.h"
+
+namespace {
+
+constexpr unsigned kFreeTextFields = AdifFieldBit(AdifField::Name) |
+                                     AdifFieldBit(AdifField::Country);
+
+} // namespace
+
+void AdifRecord::Set(AdifField field, std::string_view raw, AdifEncoding encoding) {
+    using adif_tag::IsBlank;
+    while (!raw.empty() && IsBlank(raw.front()))
+        raw.remove_prefix(1);
+    while (!raw.empty() && IsBlank(raw.back()))
+        raw.remove_suffix(1);
+    const std::size_t index = static_cast<std::size_t>(field);
+    const bool upper = !(kFreeTextFields & AdifFieldBit(field));
+    bool plain = true; // ASCII, which reads the same in either encoding, and in its final case
+    for (const char c : raw)
+        plain &= static_cast<unsigned char>(c) < 0x80 && !(upper && c >= 'a' && c <= 'z');
+    if (plain) {
+        values[index] = raw;
+    } else {
+        std::string& target = decoded[index];
+        target.clear();
+        if (encoding == AdifEncoding::Windows1252)
+            AppendWindows1252(target, raw);
+        else
+            AppendValidUtf8(target, raw);
+        if (upper)
+            for (char& c : target)
+                c = AsciiUpper(c);
+        values[index] = target;
+    }
+    present |= AdifFieldBit(field);
+}
+
+bool AdifRecord::IsContact() const {
+    return !IsHeader && (Has(AdifField::Call) || !Value(AdifField::GridSquare).empty() ||
+                         !Value(AdifField::Band).empty());
+}
