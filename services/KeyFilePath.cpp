@@ -13,16 +13,20 @@ std::string Environment(const char* name) {
 
 } // namespace
 
-std::string UserKeyFilePath() {
+std::string UserDataFilePath(const std::string& name) {
 #ifdef _WIN32
-    return Environment("USERPROFILE") + "\\AppData\\Local\\DAXO\\API_Key";
+    return Environment("USERPROFILE") + "\\AppData\\Local\\DAXO\\" + name;
 #else
     // A relative XDG_DATA_HOME is invalid and to be ignored.
     const std::string dataHome = Environment("XDG_DATA_HOME");
     if (!dataHome.empty() && dataHome.front() == '/')
-        return dataHome + "/DAXO/API_Key";
-    return Environment("HOME") + "/.local/share/DAXO/API_Key";
+        return dataHome + "/DAXO/" + name;
+    return Environment("HOME") + "/.local/share/DAXO/" + name;
 #endif
+}
+
+std::string UserKeyFilePath() {
+    return UserDataFilePath("API_Key");
 }
 
 std::string DefaultKeyFilePath(const std::string& programDir) {

@@ -2,9 +2,12 @@
 
 #include <string>
 
-// The user's key file: on Windows %USERPROFILE%\AppData\Local\DAXO\API_Key, elsewhere
-// $XDG_DATA_HOME/DAXO/API_Key (when set to an absolute path) or
-// $HOME/.local/share/DAXO/API_Key.
+// A file of the user's own program data: on Windows %USERPROFILE%\AppData\Local\DAXO\<name>,
+// elsewhere $XDG_DATA_HOME/DAXO/<name> (when set to an absolute path) or
+// $HOME/.local/share/DAXO/<name>.
+std::string UserDataFilePath(const std::string& name);
+
+// The user's key file: UserDataFilePath("API_Key").
 std::string UserKeyFilePath();
 
 // API_Key_default in the current directory when that file exists, else the one in
