@@ -89,7 +89,7 @@ bool OnTheGlobe(double lat, double lon) {
 
 void CheckMap(const MapModel& map, const LoadStats& stats, std::size_t records) {
     if (stats.Records < 0 || static_cast<std::size_t>(stats.Records) > records ||
-        stats.Drawn + stats.UnusableGrid + stats.WithoutGrid != stats.Records)
+        stats.Placement.Contacts() != stats.Records || stats.Placement.PlacedCount() != stats.Drawn)
         Fail("the statistics do not add up over the " + std::to_string(records) + " records");
     if (map.Markers().size() < static_cast<std::size_t>(stats.Drawn) ||
         map.Polylines().size() > static_cast<std::size_t>(stats.Drawn))

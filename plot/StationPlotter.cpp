@@ -1,5 +1,6 @@
 #include "plot/StationPlotter.h"
 
+#include "log/Placement.h"
 #include "plot/BandColors.h"
 #include "plot/Distance.h"
 #include "text/AsciiCase.h"
@@ -9,10 +10,10 @@
 
 namespace {
 
-// ADIF allows 8- and 10-character squares; the map works with the first six.
-std::string UsableLength(const std::string& grid) {
-    return grid.size() == 8 || grid.size() == 10 ? grid.substr(0, 6) : grid;
-}
+// Grey for contacts placed without any band, apart from 30 m's darker grey.
+constexpr std::uint32_t kNoBandColor = 0xB4B4B4;
+constexpr std::uint32_t kApproximateColor = 0x404040;
+const char* const kApproximateLabel = "Approximate (by country)";
 
 std::string NotAGridSquare(const std::string& grid) {
     return "\"" + grid +
@@ -60,6 +61,7 @@ void StationPlotter::BeginLog() {
     homeFromLog = false;
     qsoCount = 0;
     stats = LoadStats{};
+    contacts.Clear();
     announcedCount = qsoCount;
     emit qsoCountChanged(qsoCount);
 }
@@ -69,7 +71,7 @@ std::string StationHomeSquare(const std::string& text) {
     for (const char c : text)
         if (c != ' ')
             square += AsciiUpper(c);
-    square = UsableLength(square);
+    square = MapSquare(square);
     LatLon point{};
     if (!square.empty() && !GridToLatLon(square, point))
         throw std::invalid_argument(NotAGridSquare(square));
@@ -108,7 +110,7 @@ bool StationPlotter::HomePosition(const std::string& homeGrid, LatLon& point) {
     // Every contact of a log shares one home square: it is converted once per change.
     if (homeGrid != cachedHomeSquare) {
         cachedHomeSquare = homeGrid;
-        cachedHomeUsable = GridToLatLon(UsableLength(homeGrid), cachedHome);
+        cachedHomeUsable = GridToLatLon(MapSquare(homeGrid), cachedHome);
     }
     point = cachedHome;
     return cachedHomeUsable;
@@ -117,7 +119,7 @@ bool StationPlotter::HomePosition(const std::string& homeGrid, LatLon& point) {
 void StationPlotter::ApplyRecord(const AdifRecord& record) {
     if (record.Has(AdifField::MyGridSquare)) {
         homeFromLog = true;
-        const std::string grid = UsableLength(std::string(record.Value(AdifField::MyGridSquare)));
+        const std::string grid = MapSquare(std::string(record.Value(AdifField::MyGridSquare)));
         if (grid != homeGridSquare) {
             homeGridSquare = grid;
             SetHomeLocation();
@@ -129,14 +131,41 @@ void StationPlotter::ApplyRecord(const AdifRecord& record) {
         return;
     ++qsoCount;
     ++stats.Records;
-    const std::string_view grid = record.Value(AdifField::GridSquare);
-    if (grid.empty()) {
-        ++stats.WithoutGrid;
-        return;
-    }
     UseStationHomeIfNone();
-    PlotQso(homeGridSquare, std::string(grid), std::string(record.Value(AdifField::Band)),
-            std::string(record.Value(AdifField::Call)));
+    PlotRow(contacts.Append(record, homeGridSquare, stationCallsign), homeGridSquare);
+}
+
+void StationPlotter::PlotRow(ContactTable::Row row, const std::string& homeGrid) {
+    const ContactPlace place = PlaceContact(contacts, row, Placement, countries);
+    contacts.SetPlacement(row, place.Source, place.Entity);
+    stats.Placement.Count(place);
+    const bool everyContact = Placement == PlacementRule::EveryContact;
+    if (everyContact && contacts.MalformedLocation(row))
+        ++stats.Placement.MalformedLocations;
+    if (place.Source == PlacedBy::Nothing)
+        return;
+    // A band taken from the frequency places only what the grid square alone would not.
+    const std::string band(everyContact || !contacts.BandFromFrequency(row) ? contacts.Band(row)
+                                                                             : "");
+    const bool approximate = IsApproximate(place.Source);
+    approximateCount += approximate;
+    PlotQso(homeGrid, place.Position, band, contacts.Call(row), row, approximate);
+}
+
+void StationPlotter::Replot() {
+    {
+        MapBatch batch(map);
+        lastLine.clear();
+        map.ClearPolylines(MapLayer::Contacts);
+        map.ClearMarkers(MapLayer::Contacts);
+        bandCounts.clear();
+        approximateCount = 0;
+        stats.Drawn = 0;
+        stats.Placement = PlacementCounts{};
+        for (ContactTable::Row row = 0; row < contacts.Size(); ++row)
+            PlotRow(row, std::string(contacts.MyGridSquare(row)));
+        map.SetLegend(BandLegend());
+    }
 }
 
 void StationPlotter::SetHomeLocation() {
@@ -159,15 +188,9 @@ void StationPlotter::MarkHomeLocation() {
     map.SetCenterCoordinate(map.DefaultLatitude(), map.DefaultLongitude());
 }
 
-void StationPlotter::PlotQso(const std::string& homeGrid, const std::string& grid,
-                             const std::string& band, const std::string& call) {
-    if (grid.empty())
-        return;
-    LatLon contact{};
-    if (!GridToLatLon(UsableLength(grid), contact)) {
-        ++stats.UnusableGrid;
-        return;
-    }
+void StationPlotter::PlotQso(const std::string& homeGrid, const LatLon& contact,
+                             const std::string& band, std::string_view call,
+                             ContactTable::Row row, bool approximate) {
     LatLon home{};
     const bool homeUsable = HomePosition(homeGrid, home);
     // One buffer for every title: it stops growing after a few contacts.
@@ -179,13 +202,15 @@ void StationPlotter::PlotQso(const std::string& homeGrid, const std::string& gri
         title += " | ";
         title += FormatDistance(GreatCircleDistance(home, contact), Miles);
     }
-    Plot(homeUsable ? &home : nullptr, contact, BandToColor(band), title, MapLayer::Contacts);
+    Plot(homeUsable ? &home : nullptr, contact, ContactColor(band), title, MapLayer::Contacts, row,
+         approximate);
     ++stats.Drawn;
     ++bandCounts[band];
 }
 
 void StationPlotter::Plot(const LatLon* home, const LatLon& contact, std::uint32_t color,
-                          const std::string& title, MapLayer layer) {
+                          const std::string& title, MapLayer layer, ContactTable::Row row,
+                          bool approximate) {
     MapBatch batch(map);
     if (home) {
         lastLine = {*home, contact};
@@ -194,8 +219,12 @@ void StationPlotter::Plot(const LatLon* home, const LatLon& contact, std::uint32
         MapPolyline& line = map.AddPolyline(*home, contact, layer);
         line.StrokeWidth = 1;
         line.StrokeColor = color;
+        line.Row = row;
+        line.Dashed = approximate;
     }
-    map.AddMarker(contact.Lat, contact.Lon, title, layer);
+    MapMarker& marker = map.AddMarker(contact.Lat, contact.Lon, title, layer);
+    marker.Row = row;
+    marker.Hollow = approximate;
 }
 
 void StationPlotter::FitLastLine() {
@@ -211,6 +240,7 @@ void StationPlotter::ClearPlots() {
     map.ClearPolylines();
     map.ClearMarkers();
     bandCounts.clear();
+    approximateCount = 0;
     map.SetLegend({});
 }
 
@@ -229,14 +259,21 @@ void StationPlotter::PlotDx(const std::string& entryText) {
     Plot(&home, dx, 0, FormatDistance(GreatCircleDistance(home, dx), Miles), MapLayer::Dx);
 }
 
+std::uint32_t StationPlotter::ContactColor(const std::string& band) const {
+    return band.empty() && Placement == PlacementRule::EveryContact ? kNoBandColor
+                                                                     : BandToColor(band);
+}
+
 std::vector<LegendEntry> StationPlotter::BandLegend() const {
     std::vector<LegendEntry> entries;
     for (const auto& [band, count] : bandCounts)
-        entries.push_back({band.empty() ? std::string("no band") : band, BandToColor(band), count});
+        entries.push_back({band.empty() ? std::string("no band") : band, ContactColor(band), count});
     std::stable_sort(entries.begin(), entries.end(),
                      [](const LegendEntry& a, const LegendEntry& b) {
                          return BandRank(a.Label) < BandRank(b.Label);
                      });
+    if (approximateCount > 0)
+        entries.push_back({kApproximateLabel, kApproximateColor, approximateCount, true});
     return entries;
 }
 
@@ -244,14 +281,9 @@ std::string StationPlotter::LoadSummary() const {
     std::string text = stationCallsign.empty() ? std::string("Home") : stationCallsign;
     text +=
         homeGridSquare.empty() ? std::string(" with no home grid square") : " at " + homeGridSquare;
-    text += ": " + std::to_string(qsoCount) + (qsoCount == 1 ? " QSO, " : " QSOs, ");
-    text += std::to_string(stats.Drawn) + " drawn";
-    if (stats.WithoutGrid > 0)
-        text += ", " + std::to_string(stats.WithoutGrid) + " without a grid square";
-    if (stats.UnusableGrid > 0)
-        text += ", " + std::to_string(stats.UnusableGrid) + " with an unusable one";
-    if (stats.DamagedFields > 0)
-        text += ", " + std::to_string(stats.DamagedFields) +
-                (stats.DamagedFields == 1 ? " damaged field" : " damaged fields");
+    text += ": " + PlacementSummary(stats.Placement);
+    const int damaged = stats.DamagedFields + static_cast<int>(contacts.DroppedValues());
+    if (damaged > 0)
+        text += "; " + WithThousands(damaged) + (damaged == 1 ? " damaged field" : " damaged fields");
     return text;
 }

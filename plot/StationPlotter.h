@@ -1,7 +1,9 @@
 #pragma once
 
-#include "adif/AdifScanner.h"
+#include "adif/AdifRecord.h"
 #include "geo/Maidenhead.h"
+#include "log/ContactTable.h"
+#include "log/PlacementCounts.h"
 #include "map/MapModel.h"
 
 #include <QObject>
@@ -9,12 +11,13 @@
 #include <map>
 #include <string>
 
+class CountryTable;
+
 // What a load drew and what it had to leave out, for the status line.
 struct LoadStats {
-    int Records = 0;
-    int Drawn = 0;
-    int WithoutGrid = 0;
-    int UnusableGrid = 0;
+    int Records = 0; // contacts read
+    int Drawn = 0;   // contacts placed on the map
+    PlacementCounts Placement;
     int DamagedFields = 0; // tags whose length reaches past the end of the file
 };
 
@@ -33,6 +36,14 @@ public:
     // Read at every plot, so ticking a box affects only later plots.
     bool Miles = false;
     bool AutoZoom = false;
+    // Which contacts a log draws; Replot applies a change to the log on the map.
+    PlacementRule Placement = PlacementRule::GridSquare;
+
+    // The countries that place contacts without a position of their own; none places none so.
+    void SetCountryTable(const CountryTable* table) { countries = table; }
+    const CountryTable* Countries() const { return countries; }
+    // Every contact of the log being drawn, placed or not.
+    const ContactTable& Contacts() const { return contacts; }
 
     const std::string& HomeGridSquare() const { return homeGridSquare; }
     const std::string& StationCallsign() const { return stationCallsign; }
@@ -55,15 +66,22 @@ public:
     void BeginLog();
 
     // One header or record of a log, in file order. Only contacts (AdifRecord::IsContact) are
-    // counted and drawn. The count it raises is told by AnnounceCount: a widget showing it
-    // would otherwise be laid out again for every contact.
+    // counted, kept in Contacts() and drawn where Placement places them. The count it raises
+    // is told by AnnounceCount: a widget showing it would otherwise be laid out again for
+    // every contact.
     void ApplyRecord(const AdifRecord& record);
+    // Draws the log's contacts again from Contacts(), under the current options; the file is
+    // not read again. The statistics and the legend follow.
+    void Replot();
     // Adds to the load's count of damaged fields (the scanner's DamagedFields).
     void CountDamagedFields(int count);
     // Emits qsoCountChanged when the count is not the one last emitted.
     void AnnounceCount();
-    void PlotQso(const std::string& homeGrid, const std::string& grid, const std::string& band,
-                 const std::string& call);
+    // One contact at `contact`, with a line from home when home is usable, titled
+    // "CALL | BAND | distance"; `row` is the contact's in Contacts(). An approximate one is
+    // drawn dashed and hollow.
+    void PlotQso(const std::string& homeGrid, const LatLon& contact, const std::string& band,
+                 std::string_view call, ContactTable::Row row, bool approximate);
     // Empties every layer of the map, its band legend and the band counts behind it.
     void ClearPlots();
     // What Auto Zoom does after a line: the view fitted to the last line drawn, if any.
@@ -74,8 +92,8 @@ public:
 
     // The bands of the log with their colours and counts, in band order.
     std::vector<LegendEntry> BandLegend() const;
-    // "W1AW at FN31PR: 1234 QSOs, 1200 drawn, 30 without a grid square, 4 with an unusable one,
-    // 1 damaged field"
+    // "W1AW at FN31PR: 1,234 contacts: 1,200 by grid square, 34 not placed (30 without a grid
+    // square, 4 with an unusable grid square); 1 damaged field"
     std::string LoadSummary() const;
 
 signals:
@@ -87,10 +105,16 @@ private:
     void UseStationHomeIfNone();
     void MarkHomeLocation();
     bool HomePosition(const std::string& homeGrid, LatLon& point);
+    void PlotRow(ContactTable::Row row, const std::string& homeGrid);
+    std::uint32_t ContactColor(const std::string& band) const;
     void Plot(const LatLon* home, const LatLon& contact, std::uint32_t color,
-              const std::string& title, MapLayer layer);
+              const std::string& title, MapLayer layer, ContactTable::Row row = kNoContactRow,
+              bool approximate = false);
 
     MapModel& map;
+    const CountryTable* countries = nullptr;
+    ContactTable contacts;
+    int approximateCount = 0;
     std::string homeGridSquare;
     std::string stationHome;
     bool homeFromLog = false;

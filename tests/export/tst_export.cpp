@@ -19,7 +19,7 @@ namespace {
 
 const QString kLog = TESSERIN_SOURCE_DIR "/tests/data/export/w1aw.adi";
 const QString kAcross180 = TESSERIN_SOURCE_DIR "/tests/data/export/across_180.adi";
-const QString kSummary = "W1AW at FN31PR: 4 QSOs, 3 drawn, 1 without a grid square";
+const QString kSummary = "W1AW at FN31PR: 4 contacts: 3 by grid square, 1 not placed (1 without a grid square)";
 
 // The log drawn the way the window draws it.
 struct LoadedLog {
@@ -423,7 +423,7 @@ void TestExport::commandLineHomeForLogsWithoutOne() {
     const QString log = QStringLiteral(TESSERIN_TEST_DATA "/no_my_gridsquare.adi");
     const ProgramRun run = RunProgram({"--export", out, "--home", "fn31pr", log}, dir.path());
     QCOMPARE(run.ExitCode, 0);
-    QVERIFY2(run.Messages.size() == 1 && run.Messages[0].endsWith(": 2 QSOs, 2 drawn"),
+    QVERIFY2(run.Messages.size() == 1 && run.Messages[0].endsWith(": 2 contacts: 2 by grid square"),
              qPrintable(run.StdErr));
     QCOMPARE(ReadAll(out).count("\"LineString\""), 2);
 }

@@ -270,10 +270,11 @@ void TestHostile::hostileLog() {
     if (drawn != Any)
         QCOMPARE(stats.Drawn, drawn);
     // The summary tells the user what was drawn and what was left out.
-    QVERIFY2(summary.contains(QString(" %1 drawn").arg(stats.Drawn)), qPrintable(summary));
+    if (stats.Drawn > 0)
+        QVERIFY2(summary.contains(QString(": %1 by grid square").arg(WithThousands(stats.Drawn).c_str())),
+                 qPrintable(summary));
     if (stats.Records > stats.Drawn)
-        QVERIFY2(summary.contains("without a grid square") ||
-                     summary.contains("with an unusable one"),
+        QVERIFY2(summary.contains(QString("%1 not placed").arg(WithThousands(stats.Records - stats.Drawn).c_str())),
                  qPrintable(summary));
     QVERIFY2(stats.Drawn <= stats.Records, qPrintable(summary));
     QVERIFY2((stats.DamagedFields > 0) == summary.contains("damaged field"), qPrintable(summary));

@@ -265,7 +265,8 @@ void TestStationPlotter::legendAndSummary() {
     QCOMPARE(legend[1].Count, 2);
     QCOMPARE(legend[1].Color, 0x808000u);
     QCOMPARE(QString::fromStdString(plotter.LoadSummary()),
-             "W1AW at FN31PR: 5 QSOs, 3 drawn, 1 without a grid square, 1 with an unusable one");
+             "W1AW at FN31PR: 5 contacts: 3 by grid square, 2 not placed (1 without a grid square, "
+             "1 with an unusable grid square)");
 }
 
 void TestStationPlotter::summaryCountsWhatIsDrawn_data() {
@@ -275,21 +276,21 @@ void TestStationPlotter::summaryCountsWhatIsDrawn_data() {
     const QByteArray good = "<CALL:5>K1ABC <BAND:3>20M <GRIDSQUARE:4>FN42 <EOR>\n";
     QTest::newRow("a grid square and a malformed CALL")
         << header + "<GRIDSQUARE:4>FN42 <CALL:-5>K2ABC <EOR>\n"
-        << "W1AW at FN31PR: 1 QSO, 1 drawn";
+        << "W1AW at FN31PR: 1 contact: 1 by grid square";
     // The second square ends K3ABC's record; the next one, without a CALL, keeps its first.
     QTest::newRow("GRIDSQUARE again and again without <EOR>")
         << header + good + good + "<CALL:5>K3ABC <BAND:3>20M " +
                QByteArray("<GRIDSQUARE:4>FN42 ").repeated(100000)
-        << "W1AW at FN31PR: 4 QSOs, 4 drawn";
+        << "W1AW at FN31PR: 4 contacts: 4 by grid square";
     QTest::newRow("a band alone is a contact without a grid square")
         << header + "<BAND:3>20M <EOR>\n<QSO_DATE:8>20240315 <EOR>\n"
-        << "W1AW at FN31PR: 1 QSO, 0 drawn, 1 without a grid square";
+        << "W1AW at FN31PR: 1 contact: 1 not placed (1 without a grid square)";
     QTest::newRow("a length past the end of the file")
         << header + good + "<CALL:99999999>K1AAA <GRIDSQUARE:4>FN42 <EOR>\n" + good
-        << "W1AW at FN31PR: 3 QSOs, 3 drawn, 1 damaged field";
+        << "W1AW at FN31PR: 3 contacts: 3 by grid square; 1 damaged field";
     QTest::newRow("two lengths past the end of the file")
         << header + good + "<NOTES:50>x <CALL:8>K2"
-        << "W1AW at FN31PR: 1 QSO, 1 drawn, 2 damaged fields";
+        << "W1AW at FN31PR: 1 contact: 1 by grid square; 2 damaged fields";
 }
 
 void TestStationPlotter::summaryCountsWhatIsDrawn() {
@@ -309,13 +310,13 @@ void TestStationPlotter::logBytes_data() {
     QTest::addColumn<QString>("summary");
     QTest::addColumn<QString>("title");
     QTest::newRow("Windows-1252") << "windows1252_euro.adi"
-                                  << "W1AW at FN31PR: 3 QSOs, 3 drawn"
+                                  << "W1AW at FN31PR: 3 contacts: 3 by grid square"
                                   << QString::fromUtf8("K1WéZ | 20M | 165 km");
     QTest::newRow("UTF-8, lengths in characters") << "utf8_character_lengths.adi"
-                                                  << "W1AW at FN31PR: 3 QSOs, 3 drawn"
+                                                  << "W1AW at FN31PR: 3 contacts: 3 by grid square"
                                                   << "K1ABC | 20M | 165 km";
     QTest::newRow("UTF-16") << "utf16le_bom.adi"
-                            << "W1AW at FN31PR: 2 QSOs, 2 drawn"
+                            << "W1AW at FN31PR: 2 contacts: 2 by grid square"
                             << "K1ABC | 20M | 165 km";
 }
 

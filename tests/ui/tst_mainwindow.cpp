@@ -1,3 +1,4 @@
+#include "log/PlacementCounts.h"
 #include "map/MapView.h"
 #include "plot/StationPlotter.h"
 #include "ui/LogLoader.h"
@@ -260,7 +261,7 @@ void TestMainWindow::loadReloadAndUnreadableFile() {
     QCOMPARE(window->Map()->Markers().size(), std::size_t(2));
     QCOMPARE(ui->QsoCountEdit->text(), "1");
     QVERIFY(ui->Memo1->toPlainText().contains(QString::fromUtf8("José")));
-    QCOMPARE(window->StatusText(), "W1AW at FN31PR: 1 QSO, 1 drawn");
+    QCOMPARE(window->StatusText(), "W1AW at FN31PR: 1 contact: 1 by grid square");
 
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, window->LoadLog(dir.filePath("missing.adi")));
     QCOMPARE(window->Map()->Markers().size(), std::size_t(2));
@@ -347,7 +348,7 @@ void TestMainWindow::loadAnswersInputAndEscCancels() {
     QVERIFY(!window->IsLoading());
     QCOMPARE(window->Map()->Polylines().size(), std::size_t(scanned));
     QVERIFY2(window->StatusText().startsWith(
-                 QString("Loading cancelled: W1AW at FN31PR: %1 QSOs").arg(scanned)),
+                 QString("Loading cancelled: W1AW at FN31PR: %1 contacts").arg(WithThousands(scanned).c_str())),
              qPrintable(window->StatusText()));
     QVERIFY(!window->Map()->Legend().empty());
     QVERIFY(window->Form()->Memo1->toPlainText().startsWith("<MY_GRIDSQUARE:6>"));
@@ -363,7 +364,7 @@ void TestMainWindow::loadAnswersInputAndEscCancels() {
     window->Form()->DistanceCheckBox->click();
     QVERIFY(window->Form()->DistanceCheckBox->isChecked());
     QTRY_VERIFY_WITH_TIMEOUT(!window->IsLoading(), 60000);
-    QCOMPARE(window->StatusText(), "W1AW at FN31PR: 400000 QSOs, 400000 drawn");
+    QCOMPARE(window->StatusText(), "W1AW at FN31PR: 400,000 contacts: 400,000 by grid square");
 }
 
 void TestMainWindow::loadDuringALoadReplacesIt() {
@@ -374,7 +375,7 @@ void TestMainWindow::loadDuringALoadReplacesIt() {
     QTRY_VERIFY_WITH_TIMEOUT(!window->IsLoading(), 30000);
     QCOMPARE(window->QsoCount(), 4);
     QCOMPARE(window->Map()->Polylines(MapLayer::Contacts).size(), std::size_t(4));
-    QCOMPARE(window->StatusText(), "W1AW at FN31PR: 4 QSOs, 4 drawn");
+    QCOMPARE(window->StatusText(), "W1AW at FN31PR: 4 contacts: 4 by grid square");
     QVERIFY(window->Form()->Memo1->toPlainText().startsWith("Plot Tesserin test log"));
 }
 
@@ -452,7 +453,7 @@ void TestMainWindow::headerWithoutRecordsLoadsNothing() {
     QTemporaryDir dir;
     window->LoadLog(WriteLog(dir, "empty.adi", "ADIF export\n<ADIF_VER:5>3.1.4 <EOH>\n"));
     QTRY_VERIFY(!window->IsLoading());
-    QVERIFY2(window->StatusText().contains(": 0 QSOs, 0 drawn"), qPrintable(window->StatusText()));
+    QVERIFY2(window->StatusText().contains(": 0 contacts"), qPrintable(window->StatusText()));
 }
 
 void TestMainWindow::dropOnTheMapLoadsTheLog() {
