@@ -49,3 +49,19 @@ CountryTable LoadCountryTable(const std::string& path) {
         throw std::runtime_error(path + ": " + problem.what());
     }
 }
+
+std::unique_ptr<CountryTable> LoadUsersCountryTable(std::string& problem) {
+    const std::string path = CountryFilePath();
+    if (path.empty()) {
+        problem = std::string("There is no country table: install the package hamradio-files, "
+                              "or put a cty.csv at ") +
+                  UserDataFilePath("cty.csv") + ".";
+        return nullptr;
+    }
+    try {
+        return std::make_unique<CountryTable>(LoadCountryTable(path));
+    } catch (const std::exception& error) {
+        problem = std::string("The country table cannot be read: ") + error.what();
+        return nullptr;
+    }
+}
