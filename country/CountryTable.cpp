@@ -52,10 +52,12 @@ CountryTable CountryTable::Parse(std::string_view csvText) {
 
 void CountryTable::Add(CtyLine&& line, CallTrie::Builder& builder) {
     const auto index = static_cast<std::uint16_t>(entities.size());
-    const bool awardOnly = line.Entity.AwardOnly;
+    // In the table first: an entry listed twice on its line finds its entity there.
+    entities.push_back(std::move(line.Entity));
+    const bool awardOnly = entities.back().AwardOnly;
     const auto claimedByAwardOnly = [this](int entity) { return entities[entity].AwardOnly; };
 
-    const auto [known, added] = entityOfDxcc.emplace(line.Entity.Dxcc, index);
+    const auto [known, added] = entityOfDxcc.emplace(entities.back().Dxcc, index);
     if (!added && claimedByAwardOnly(known->second) && !awardOnly)
         known->second = index;
 
@@ -69,7 +71,6 @@ void CountryTable::Add(CtyLine&& line, CallTrie::Builder& builder) {
                                 static_cast<std::uint8_t>(entry.ItuZone), entry.Latitude,
                                 entry.Longitude});
     }
-    entities.push_back(std::move(line.Entity));
 }
 
 CallLookup CountryTable::Found(std::int32_t destination) const {

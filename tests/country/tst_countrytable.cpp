@@ -95,117 +95,70 @@ void TestCountryTable::initTestCase() {
 void TestCountryTable::resolve_data() {
     QTest::addColumn<QString>("call");
     QTest::addColumn<QString>("expected");
+    const auto row = [](const char* name, const QString& call, const char* expected) {
+        QTest::newRow(name) << call << QString(expected);
+    };
     // Exact calls.
-    QTest::newRow("exact beats a longer prefix") << "KH6XX"
-                                                 << "K";
-    QTest::newRow("beside an exact call") << "KH6XY"
-                                          << "KH6";
-    QTest::newRow("exact after a dropped modifier") << "kh6xx/p"
-                                                    << "K";
-    QTest::newRow("whole call with '/' is exact") << "4X6TT/JY1"
-                                                  << "4X";
-    QTest::newRow("exact call ending /MM") << "N2NL/MM"
-                                           << "K";
-    QTest::newRow("exact with own position") << "UA9XX"
-                                             << "UA9";
-    QTest::newRow("exact is no prefix") << "4U1VICX"
-                                        << "<unknown>";
-    QTest::newRow("exact is no prefix of longer call") << "GB0BLX"
-                                                       << "G";
-    QTest::newRow("only under a '*' entity") << "GM0ZET"
-                                             << "GM/s";
-    QTest::newRow("shared, '*' listed last") << "GB0BL"
-                                             << "GM";
-    QTest::newRow("shared, '*' listed first") << "4U1A"
-                                              << "OE";
-    QTest::newRow("exact under '*' only") << "4U1VIC"
-                                          << "4U1V";
+    row("exact beats a longer prefix", "KH6XX", "K");
+    row("beside an exact call", "KH6XY", "KH6");
+    row("exact after a dropped modifier", "kh6xx/p", "K");
+    row("whole call with '/' is exact", "4X6TT/JY1", "4X");
+    row("exact call ending /MM", "N2NL/MM", "K");
+    row("exact with own position", "UA9XX", "UA9");
+    row("exact is no prefix", "4U1VICX", "<unknown>");
+    row("exact is no prefix of longer call", "GB0BLX", "G");
+    row("only under a '*' entity", "GM0ZET", "GM/s");
+    row("shared, '*' listed last", "GB0BL", "GM");
+    row("shared, '*' listed first", "4U1A", "OE");
+    row("exact under '*' only", "4U1VIC", "4U1V");
     // Longest prefix.
-    QTest::newRow("U") << "U1ABC"
-                       << "UA";
-    QTest::newRow("UA0 over U") << "UA0ABC"
-                                << "UA9";
-    QTest::newRow("R9 over R") << "R9ABC"
-                               << "UA9";
-    QTest::newRow("R") << "R1ABC"
-                       << "UA";
-    QTest::newRow("MM over M") << "MM0ABC"
-                               << "GM";
-    QTest::newRow("M") << "M0ABC"
-                       << "G";
+    row("U", "U1ABC", "UA");
+    row("UA0 over U", "UA0ABC", "UA9");
+    row("R9 over R", "R9ABC", "UA9");
+    row("R", "R1ABC", "UA");
+    row("MM over M", "MM0ABC", "GM");
+    row("M", "M0ABC", "G");
     // Operating abroad: the shorter part is the prefix.
-    QTest::newRow("prefix first") << "KH6/W1AW"
-                                  << "KH6";
-    QTest::newRow("prefix last") << "W1AW/KH6"
-                                 << "KH6";
-    QTest::newRow("prefix first, modifier") << "DL/W1AW/P"
-                                            << "DL";
-    QTest::newRow("prefix last, two letters") << "W1AW/DL"
-                                              << "DL";
-    QTest::newRow("as long: the first") << "KH6/DL1"
-                                        << "KH6";
-    QTest::newRow("as long: the first, reversed") << "DL1/KH6"
-                                                  << "DL";
-    QTest::newRow("third part ignored") << "DL/W1AW/KH6"
-                                        << "DL";
-    QTest::newRow("M first is England") << "M/W1AW"
-                                        << "G";
-    QTest::newRow("MM first is Scotland") << "MM/W1AW"
-                                          << "GM";
-    QTest::newRow("R first is Russia") << "R/DL1ABC"
-                                       << "UA";
+    row("prefix first", "KH6/W1AW", "KH6");
+    row("prefix last", "W1AW/KH6", "KH6");
+    row("prefix first, modifier", "DL/W1AW/P", "DL");
+    row("prefix last, two letters", "W1AW/DL", "DL");
+    row("as long: the first", "KH6/DL1", "KH6");
+    row("as long: the first, reversed", "DL1/KH6", "DL");
+    row("third part ignored", "DL/W1AW/KH6", "DL");
+    row("M first is England", "M/W1AW", "G");
+    row("MM first is Scotland", "MM/W1AW", "GM");
+    row("R first is Russia", "R/DL1ABC", "UA");
     // Call-area digits.
-    QTest::newRow("UA1ABC/9") << "UA1ABC/9"
-                              << "UA9";
-    QTest::newRow("UA9ABC/1") << "UA9ABC/1"
-                              << "UA";
-    QTest::newRow("digit first") << "9/UA1ABC"
-                                 << "UA9";
-    QTest::newRow("last run of digits") << "4X4ABC/1"
-                                        << "4X";
-    QTest::newRow("whole run of digits") << "R100ABC/9"
-                                         << "UA9";
-    QTest::newRow("digit and modifier") << "UA1ABC/0/P"
-                                        << "UA9";
+    row("UA1ABC/9", "UA1ABC/9", "UA9");
+    row("UA9ABC/1", "UA9ABC/1", "UA");
+    row("digit first", "9/UA1ABC", "UA9");
+    row("last run of digits", "4X4ABC/1", "4X");
+    row("whole run of digits", "R100ABC/9", "UA9");
+    row("digit and modifier", "UA1ABC/0/P", "UA9");
     // Modifiers set aside: kept, each would be looked up as a prefix of its own.
     for (const char* modifier : {"P", "M", "QRP", "QRPP", "A", "B", "LH", "R", "J"})
-        QTest::addRow("/%s", modifier) << QString("W1AW/%1").arg(modifier) << "K";
-    QTest::newRow("two modifiers") << "W1AW/QRP/P"
-                                   << "K";
-    QTest::newRow("empty part") << "W1AW/"
-                                << "K";
+        QTest::addRow("/%s", modifier) << QString("W1AW/%1").arg(modifier) << QString("K");
+    row("two modifiers", "W1AW/QRP/P", "K");
+    row("empty part", "W1AW/", "K");
     // No country.
-    QTest::newRow("/MM") << "W1AW/MM"
-                         << "<maritime>";
-    QTest::newRow("/mm") << "w1aw/mm"
-                         << "<maritime>";
-    QTest::newRow("/MM/P") << "W1AW/MM/P"
-                           << "<maritime>";
-    QTest::newRow("/AM") << "DL1ABC/AM"
-                         << "<aeronautical>";
-    QTest::newRow("prefix and /AM") << "KH6/W1AW/AM"
-                                    << "<aeronautical>";
-    QTest::newRow("unknown prefix") << "XX9ABC"
-                                    << "<unknown>";
-    QTest::newRow("unknown prefix part") << "W1AW/JY1"
-                                         << "<unknown>";
-    QTest::newRow("only a slash") << "/"
-                                  << "<unknown>";
-    QTest::newRow("only a modifier") << "/P"
-                                     << "<unknown>";
-    QTest::newRow("32 characters") << "W1" + QString(30, 'A') << "K";
-    QTest::newRow("33 characters") << "W1" + QString(31, 'A') << "<unknown>";
+    row("/MM", "W1AW/MM", "<maritime>");
+    row("/mm", "w1aw/mm", "<maritime>");
+    row("/MM/P", "W1AW/MM/P", "<maritime>");
+    row("/AM", "DL1ABC/AM", "<aeronautical>");
+    row("prefix and /AM", "KH6/W1AW/AM", "<aeronautical>");
+    row("unknown prefix", "XX9ABC", "<unknown>");
+    row("unknown prefix part", "W1AW/JY1", "<unknown>");
+    row("only a slash", "/", "<unknown>");
+    row("only a modifier", "/P", "<unknown>");
+    row("32 characters", "W1" + QString(30, 'A'), "K");
+    row("33 characters", "W1" + QString(31, 'A'), "<unknown>");
     // Case and blanks.
-    QTest::newRow("lower case, blanks") << "  dl1abc  "
-                                        << "DL";
-    QTest::newRow("tab, line end") << "\tkh6/w1aw\r\n"
-                                   << "KH6";
-    QTest::newRow("blanks around 32") << " W1" + QString(30, 'A') + " "
-                                      << "K";
-    QTest::newRow("empty") << ""
-                           << "<no call>";
-    QTest::newRow("blanks") << " \t\r\n"
-                            << "<no call>";
+    row("lower case, blanks", "  dl1abc  ", "DL");
+    row("tab, line end", "\tkh6/w1aw\r\n", "KH6");
+    row("blanks around 32", " W1" + QString(30, 'A') + " ", "K");
+    row("empty", "", "<no call>");
+    row("blanks", " \t\r\n", "<no call>");
 }
 
 void TestCountryTable::resolve() {
@@ -246,42 +199,29 @@ void TestCountryTable::placement() {
 
 void TestCountryTable::entities_data() {
     QTest::addColumn<int>("index");
-    QTest::addColumn<QString>("primary");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("dxcc");
-    QTest::addColumn<QString>("continent");
-    QTest::addColumn<int>("cq");
-    QTest::addColumn<int>("itu");
-    QTest::addColumn<double>("lat");
-    QTest::addColumn<double>("lon");
-    QTest::addColumn<bool>("awardOnly");
-    QTest::newRow("'*' entity") << 0 << "4U1V"
-                                << "Vienna Intl Ctr" << 206 << "EU" << 15 << 28 << 48.20 << 16.30
-                                << true;
-    QTest::newRow("west of Greenwich")
-        << 3 << "G"
-        << "England" << 223 << "EU" << 14 << 27 << 52.77 << -1.47 << false;
+    QTest::addColumn<QString>("entity");
+    QTest::newRow("'*' entity") << 0 << "4U1V|Vienna Intl Ctr|206|EU|15|28|48.2|16.3|award only";
+    QTest::newRow("west of Greenwich") << 3 << "G|England|223|EU|14|27|52.77|-1.47|";
     QTest::newRow("'/' in the primary prefix")
-        << 5 << "GM/s"
-        << "Shetland Islands" << 279 << "EU" << 14 << 27 << 60.50 << -1.50 << true;
-    QTest::newRow("annotated entries")
-        << 10 << "UA9"
-        << "Asiatic Russia" << 15 << "AS" << 17 << 30 << 55.88 << 84.08 << false;
+        << 5 << "GM/s|Shetland Islands|279|EU|14|27|60.5|-1.5|award only";
+    QTest::newRow("annotated entries") << 10 << "UA9|Asiatic Russia|15|AS|17|30|55.88|84.08|";
 }
 
+// Every field of an entity, '|' between them: one comparison shows which differs.
 void TestCountryTable::entities() {
     QFETCH(int, index);
     QCOMPARE(table.Entities().size(), std::size_t(11));
-    const CountryEntity& entity = table.Entities()[index];
-    QTEST(QString::fromStdString(entity.PrimaryPrefix), "primary");
-    QTEST(QString::fromStdString(entity.Name), "name");
-    QTEST(entity.Dxcc, "dxcc");
-    QTEST(QString::fromStdString(entity.Continent), "continent");
-    QTEST(entity.CqZone, "cq");
-    QTEST(entity.ItuZone, "itu");
-    QTEST(entity.Latitude, "lat");
-    QTEST(entity.Longitude, "lon");
-    QTEST(entity.AwardOnly, "awardOnly");
+    const CountryEntity& e = table.Entities()[index];
+    const QStringList fields = {QString::fromStdString(e.PrimaryPrefix),
+                                QString::fromStdString(e.Name),
+                                QString::number(e.Dxcc),
+                                QString::fromStdString(e.Continent),
+                                QString::number(e.CqZone),
+                                QString::number(e.ItuZone),
+                                QString::number(e.Latitude),
+                                QString::number(e.Longitude),
+                                e.AwardOnly ? "award only" : ""};
+    QTEST(fields.join('|'), "entity");
 }
 
 void TestCountryTable::entityOfDxcc_data() {
@@ -303,22 +243,19 @@ void TestCountryTable::sharedEntries_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("call");
     QTest::addColumn<QString>("expected");
+    const auto row = [](const char* name, const QByteArray& text, const char* call,
+                        const char* expected) {
+        QTest::newRow(name) << text << QString(call) << QString(expected);
+    };
     const QByteArray part = "*P,Part,9,EU,1,1,0,0,0,=A1X A1;\n";
     const QByteArray whole = "W,Whole,9,EU,1,1,0,0,0,=A1X A1;\n";
-    QTest::newRow("call, '*' first") << part + whole << "A1X"
-                                     << "W";
-    QTest::newRow("call, '*' last") << whole + part << "A1X"
-                                    << "W";
-    QTest::newRow("prefix, '*' first") << part + whole << "A1B"
-                                       << "W";
-    QTest::newRow("prefix, '*' last") << whole + part << "A1B"
-                                      << "W";
-    QTest::newRow("two without '*': the first") << whole + "V,Other,8,EU,1,1,0,0,0,=A1X A1;\n"
-                                                << "A1X"
-                                                << "W";
-    QTest::newRow("two '*' parts: the first") << part + "*Q,Other,9,EU,1,1,0,0,0,=A1X A1;\n"
-                                              << "A1B"
-                                              << "P";
+    row("call, '*' first", part + whole, "A1X", "W");
+    row("call, '*' last", whole + part, "A1X", "W");
+    row("prefix, '*' first", part + whole, "A1B", "W");
+    row("prefix, '*' last", whole + part, "A1B", "W");
+    row("two without '*': the first", whole + "V,Other,8,EU,1,1,0,0,0,=A1X A1;\n", "A1X", "W");
+    row("two '*' parts: the first", part + "*Q,Other,9,EU,1,1,0,0,0,=A1X A1;\n", "A1B", "P");
+    row("twice on one line", "W,Whole,9,EU,1,1,0,0,0,A1 A1;", "A1B", "W");
 }
 
 void TestCountryTable::sharedEntries() {
@@ -417,14 +354,13 @@ void TestCountryTable::emptyTable() {
 void TestCountryTable::unreadableFile_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing") << "missing"
-                             << "No such file or directory";
-    QTest::newRow("directory") << "directory"
-                               << "Is a directory";
-    QTest::newRow("empty") << "empty"
-                           << "no country lines";
-    QTest::newRow("not a country file") << "text"
-                                        << "no country line can be read; line 1: ";
+    const auto row = [](const char* kind, const char* reason) {
+        QTest::newRow(kind) << QString(kind) << QString(reason);
+    };
+    row("missing", "No such file or directory");
+    row("directory", "Is a directory");
+    row("empty", "no country lines");
+    row("not a country file", "no country line can be read; line 1: ");
 }
 
 // The message names the file: the user has to know which one to mend.
@@ -437,7 +373,7 @@ void TestCountryTable::unreadableFile() {
         QVERIFY(QDir(dir.path()).mkdir("cty.csv"));
     else if (kind == "empty")
         WriteFile(path, "");
-    else if (kind == "text")
+    else if (kind == "not a country file")
         WriteFile(path, "Country,Prefix\nGermany,DL\n");
     QString message;
     try {
@@ -472,24 +408,23 @@ void TestCountryTable::countryFilePath() {
 
 void TestCountryTable::systemCountryFile_data() {
     QTest::addColumn<QString>("call");
-    QTest::addColumn<QString>("name");
     QTest::addColumn<int>("dxcc");
-    QTest::newRow("W1AW") << "W1AW"
-                          << "United States" << 291;
-    QTest::newRow("DL1ABC") << "DL1ABC"
-                            << "Fed. Rep. of Germany" << 230;
-    QTest::newRow("JA1XYZ") << "JA1XYZ"
-                            << "Japan" << 339;
-    QTest::newRow("VK2ABC") << "VK2ABC"
-                            << "Australia" << 150;
-    QTest::newRow("UA9ABC") << "UA9ABC"
-                            << "Asiatic Russia" << 15;
-    QTest::newRow("UA1ABC/9") << "UA1ABC/9"
-                              << "Asiatic Russia" << 15;
-    QTest::newRow("KH6/W1AW") << "KH6/W1AW"
-                              << "Hawaii" << 110;
-    QTest::newRow("G4ABC/P") << "G4ABC/P"
-                             << "England" << 223;
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("dxccName"); // the entity of the DXCC number
+    const auto row = [](const char* call, int dxcc, const char* name,
+                        const char* dxccName = nullptr) {
+        QTest::newRow(call) << QString(call) << dxcc << QString(name)
+                            << QString(dxccName ? dxccName : name);
+    };
+    row("W1AW", 291, "United States");
+    row("DL1ABC", 230, "Fed. Rep. of Germany");
+    row("JA1XYZ", 339, "Japan");
+    row("VK2ABC", 150, "Australia");
+    row("UA9ABC", 15, "Asiatic Russia");
+    row("UA1ABC/9", 15, "Asiatic Russia");
+    row("KH6/W1AW", 110, "Hawaii");
+    row("G4ABC/P", 223, "England");
+    row("IT9ABC", 248, "Sicily", "Italy");
 }
 
 void TestCountryTable::systemCountryFile() {
@@ -504,7 +439,9 @@ void TestCountryTable::systemCountryFile() {
     const CountryEntity& entity = system.Entities()[lookup.Entity];
     QTEST(QString::fromStdString(entity.Name), "name");
     QCOMPARE(entity.Dxcc, dxcc);
-    QCOMPARE(system.EntityOfDxcc(dxcc), lookup.Entity);
+    const int dxccEntity = system.EntityOfDxcc(dxcc);
+    QVERIFY(dxccEntity >= 0);
+    QTEST(QString::fromStdString(system.Entities()[dxccEntity].Name), "dxccName");
 }
 
 QTEST_APPLESS_MAIN(TestCountryTable)
