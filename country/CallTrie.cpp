@@ -5,6 +5,8 @@
 
 namespace {
 
+static_assert(CallTrie::kCharacters <= 64, "a node's children are bits of one 64-bit word");
+
 constexpr std::array<std::int8_t, 256> MakeCodes() {
     std::array<std::int8_t, 256> codes{};
     for (auto& code : codes)
@@ -15,7 +17,7 @@ constexpr std::array<std::int8_t, 256> MakeCodes() {
         codes[c] = static_cast<std::int8_t>(10 + c - 'A');
         codes[c - 'A' + 'a'] = codes[c];
     }
-    codes['/'] = 36;
+    codes['/'] = CallTrie::kCharacters - 1;
     return codes;
 }
 

@@ -41,7 +41,8 @@ public:
     // The country of a call sign, as it is written in a log:
     // 1. upper case, blanks around it trimmed; an exact entry equal to the whole call wins;
     // 2. split at '/': /P, /M, /QRP, /QRPP, /A, /B, /LH, /R and /J are set aside; /MM and
-    //    /AM leave it without a country (MaritimeMobile, AeronauticalMobile);
+    //    /AM leave it without a country (MaritimeMobile, AeronauticalMobile); these count
+    //    only after the first part, where they are prefixes ("MM/W1AW" is in Scotland);
     // 3. of two parts (more: the first two), a single digit moves the call to that call area
     //    ("UA1ABC/9" is looked up as "UA9ABC"), else the shorter is the prefix looked up (the
     //    first of two as long: "KH6/W1AW" and "W1AW/KH6" look up "KH6");
