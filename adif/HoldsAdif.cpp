@@ -2,6 +2,8 @@
 
 #include "adif/AdifSource.h"
 #include "adif/AdifTag.h"
+#include "adif/AdxReader.h"
+#include "adif/LogRecords.h"
 #include "text/TextDecoding.h"
 
 using namespace adif_tag;
@@ -37,6 +39,8 @@ bool HoldsTag(std::string_view text) {
 } // namespace
 
 bool HoldsAdif(std::string_view bytes) {
+    if (LooksLikeAdx(bytes))
+        return AdxReader::HasAdxRoot(bytes);
     // Tags are ASCII, the same bytes in UTF-8 and Windows-1252, so only UTF-16 is converted;
     // telling the other two apart would cost a pass over the whole file.
     if (!IsUtf16(bytes, Utf16Guess::WithoutBom))

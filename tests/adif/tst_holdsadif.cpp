@@ -60,6 +60,17 @@ void TestHoldsAdif::holdsAdif_data() {
         << Bytes("\xFF\xFE") + Utf16Le("<CALL:5>K1ABC <EOR>") << true;
     QTest::newRow("UTF-16 without one") << Utf16Le("Log <EOH>") << true;
     QTest::newRow("UTF-16 text without tags") << Utf16Le("Dear OM, 73") << false;
+    QTest::newRow("ADX") << QByteArray("<?xml version=\"1.0\"?>\n<ADX><RECORDS/></ADX>") << true;
+    QTest::newRow("ADX root in lower case, no declaration") << QByteArray("\n<adx>") << true;
+    QTest::newRow("ADX in UTF-16 with a byte-order mark")
+        << Bytes("\xFF\xFE") + Utf16Le("<?xml version='1.0' encoding='UTF-16'?><ADX/>") << true;
+    QTest::newRow("ADX cut short in a record")
+        << QByteArray("<?xml version='1.0'?><ADX><RECORDS><RECORD><CALL>K1") << true;
+    QTest::newRow("XML of another root holding ADI tags")
+        << QByteArray("<?xml version='1.0'?><notes><![CDATA[<CALL:5>K1ABC <EOR>]]></notes>")
+        << false;
+    QTest::newRow("an XML declaration before what is not XML")
+        << QByteArray("<?xml version='1.0'?> <CALL:5>K1ABC <EOR>") << false;
 }
 
 void TestHoldsAdif::holdsAdif() {
@@ -70,7 +81,7 @@ void TestHoldsAdif::holdsAdif() {
 
 void TestHoldsAdif::everyFixtureHoldsAdif() {
     const QDir data(QStringLiteral(TESSERIN_SOURCE_DIR "/tests/data"));
-    const QStringList logs = data.entryList({"*.adi"}, QDir::Files);
+    const QStringList logs = data.entryList({"*.adi", "*.adx"}, QDir::Files);
     QVERIFY(!logs.isEmpty());
     for (const QString& name : logs) {
         const std::string bytes = ReadLogFile(data.filePath(name).toStdString());
