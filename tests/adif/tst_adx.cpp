@@ -164,6 +164,12 @@ void TestAdx::sameAsAdi_data() {
         << Adx("<RECORD><CALL>K1ABC</CALL><NAME><![CDATA[Tom & <Jerry>]]></NAME>"
                "<COUNTRY>Espa&#xF1;a &#38; M&#233;xico</COUNTRY></RECORD>")
         << QByteArray("<CALL:5>K1ABC <NAME:13>Tom & <Jerry> <COUNTRY:15>España & México <EOR>");
+    // One token longer than many blocks, which the reader feeds in growing blocks.
+    QTest::newRow("an attribute longer than many blocks")
+        << Adx("<RECORD><CALL>K1ABC</CALL><APP PROGRAMID='X' FIELDNAME='Y' NOTE='" +
+               QByteArray(1 << 20, 'a') + "'>v</APP><BAND>20M</BAND></RECORD>\n" +
+               ManyRecords(100, true))
+        << "<CALL:5>K1ABC <BAND:3>20M <EOR>\n" + ManyRecords(100, false);
     QTest::newRow("records across many blocks")
         << Adx(ManyRecords(5000, true)) << ManyRecords(5000, false);
 }
