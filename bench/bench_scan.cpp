@@ -11,8 +11,10 @@
 
 #include "adif/AdifScanner.h"
 #include "adif/AdifSource.h"
+#include "adif/LogRecords.h"
 #include "adif/LogText.h"
 #include "bench/Figures.h"
+#include "log/ContactTable.h"
 #include "map/MapMessage.h"
 #include "map/MapModel.h"
 #include "plot/LogPlotting.h"
@@ -62,6 +64,23 @@ std::size_t ScanOnly(const std::string& bytes) {
     while (scanner.Next(record))
         ++records;
     return records;
+}
+
+// The scan that fills the contact table, without drawing: each contact with the station's square
+// and call in effect, as the plotter keeps them.
+void ScanIntoTable(const std::string& bytes, ContactTable& table) {
+    LogRecords records(bytes, "log");
+    AdifRecord record;
+    std::string home, station;
+    while (records.Next(record)) {
+        table.GrowForLog(records.Fraction());
+        if (record.Has(AdifField::MyGridSquare))
+            home = record.Value(AdifField::MyGridSquare);
+        if (record.Has(AdifField::StationCallsign))
+            station = record.Value(AdifField::StationCallsign);
+        if (record.IsContact())
+            table.Append(record, home, station);
+    }
 }
 
 struct ProcessRun {
@@ -137,6 +156,20 @@ void Measure(const std::string& self, const std::string& adifscan, const std::st
     PrintFigure("records", static_cast<double>(records), "");
     PrintFigure("scan_ms", scanMs, "ms");
     PrintFigure("scan_mbps", mb / (scanMs / 1000), "MB/s");
+
+    const double tableMs = BestMilliseconds([&] {
+        ContactTable table;
+        return Time([&] { ScanIntoTable(bytes, table); });
+    });
+    PrintFigure("scan_table_ms", tableMs, "ms");
+    PrintFigure("scan_table_mbps", mb / (tableMs / 1000), "MB/s");
+    {
+        ContactTable table;
+        ScanIntoTable(bytes, table);
+        PrintFigure("table_bytes_per_contact",
+                    static_cast<double>(table.MemoryBytes()) / static_cast<double>(table.Size()),
+                    "B");
+    }
 
     // A fresh model each run, as for the window's first log; its end is not timed.
     const double plotMs = BestMilliseconds([&] {

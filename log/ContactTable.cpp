@@ -63,10 +63,10 @@ ContactTable::Row ContactTable::Append(const AdifRecord& record, std::string_vie
     bandIds.push_back(bands.Intern(band));
     modeIds.push_back(modes.Intern(value(AdifField::Mode)));
     submodeIds.push_back(modes.Intern(value(AdifField::Submode)));
-    countryIds.push_back(texts.Intern(value(AdifField::Country)));
-    continentIds.push_back(texts.Intern(value(AdifField::Cont)));
+    countryIds.push_back(countries.Intern(value(AdifField::Country)));
+    continentIds.push_back(continents.Intern(value(AdifField::Cont)));
     stationIds.push_back(stations.Intern(stationCallsign));
-    homeIds.push_back(stations.Intern(home));
+    homeIds.push_back(homes.Intern(home));
     frequencies.push_back(mhz);
     dates.push_back(ParseAdifDate(value(AdifField::QsoDate)));
     times.push_back(ParseAdifTime(value(AdifField::TimeOn)));
@@ -83,19 +83,52 @@ ContactTable::Row ContactTable::Append(const AdifRecord& record, std::string_vie
     return row;
 }
 
+void ContactTable::Reserve(std::size_t rows) {
+    for (StringColumn* column : {&calls, &gridSquares, &gridSquareExts, &vuccGrids, &names})
+        column->Reserve(rows);
+    for (auto* column :
+         {&bandIds, &modeIds, &submodeIds, &countryIds, &continentIds, &stationIds, &homeIds})
+        column->reserve(rows);
+    frequencies.reserve(rows);
+    dates.reserve(rows);
+    times.reserve(rows);
+    latitudes.reserve(rows);
+    longitudes.reserve(rows);
+    dxcc.reserve(rows);
+    entities.reserve(rows);
+    cqZones.reserve(rows);
+    ituZones.reserve(rows);
+    flags.reserve(rows);
+    qslReceived.reserve(rows);
+    lotwReceived.reserve(rows);
+    placements.reserve(rows);
+}
+
+void ContactTable::GrowForLog(double fractionRead) {
+    constexpr std::size_t kSample = 4096;
+    if (grown || Size() < kSample || !(fractionRead > 0))
+        return;
+    grown = true;
+    Reserve(static_cast<std::size_t>(static_cast<double>(Size()) / fractionRead * 1.02));
+}
+
 void ContactTable::SetPlacement(Row r, PlacedBy source, int entity) {
     placements[r] = source;
     entities[r] = Number16(entity);
 }
 
 std::size_t ContactTable::DroppedValues() const {
-    return bands.Overflowed() + modes.Overflowed() + texts.Overflowed() + stations.Overflowed();
+    std::size_t dropped = 0;
+    for (const StringPool* pool : {&bands, &modes, &countries, &continents, &stations, &homes})
+        dropped += pool->Overflowed();
+    return dropped;
 }
 
 std::size_t ContactTable::MemoryBytes() const {
     return calls.MemoryBytes() + gridSquares.MemoryBytes() + gridSquareExts.MemoryBytes() +
            vuccGrids.MemoryBytes() + names.MemoryBytes() + bands.MemoryBytes() +
-           modes.MemoryBytes() + texts.MemoryBytes() + stations.MemoryBytes() + Bytes(bandIds) +
+           modes.MemoryBytes() + countries.MemoryBytes() + continents.MemoryBytes() +
+           stations.MemoryBytes() + homes.MemoryBytes() + Bytes(bandIds) +
            Bytes(modeIds) + Bytes(submodeIds) + Bytes(countryIds) + Bytes(continentIds) +
            Bytes(stationIds) + Bytes(homeIds) + Bytes(frequencies) + Bytes(dates) +
            Bytes(times) + Bytes(latitudes) + Bytes(longitudes) + Bytes(dxcc) + Bytes(entities) +
@@ -104,9 +137,10 @@ std::size_t ContactTable::MemoryBytes() const {
 }
 
 void ContactTable::Clear() {
+    grown = false;
     for (StringColumn* column : {&calls, &gridSquares, &gridSquareExts, &vuccGrids, &names})
         column->Clear();
-    for (StringPool* pool : {&bands, &modes, &texts, &stations})
+    for (StringPool* pool : {&bands, &modes, &countries, &continents, &stations, &homes})
         pool->Clear();
     for (auto* column :
          {&bandIds, &modeIds, &submodeIds, &countryIds, &continentIds, &stationIds, &homeIds})

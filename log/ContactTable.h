@@ -32,6 +32,11 @@ public:
     Row Append(const AdifRecord& record, std::string_view home, std::string_view stationCallsign);
     std::size_t Size() const { return calls.Size(); }
     void Clear();
+    // Room for `rows` rows in all, so that a big log's columns are not copied as they grow.
+    void Reserve(std::size_t rows);
+    // Once the table holds a few thousand rows of a log read in order, and `fractionRead` of
+    // the log's bytes hold them, makes room for the whole log, once until Clear.
+    void GrowForLog(double fractionRead);
     // The bytes the table holds, reserved room included.
     std::size_t MemoryBytes() const;
 
@@ -51,15 +56,15 @@ public:
     double Longitude(Row r) const { return longitudes[r]; }
     bool MalformedLocation(Row r) const { return flags[r] & kMalformedLocation; }
     int Dxcc(Row r) const { return dxcc[r] == kNoNumber16 ? kNone : dxcc[r]; }
-    std::string_view Country(Row r) const { return texts[countryIds[r]]; }
-    std::string_view Continent(Row r) const { return texts[continentIds[r]]; }
+    std::string_view Country(Row r) const { return countries[countryIds[r]]; }
+    std::string_view Continent(Row r) const { return continents[continentIds[r]]; }
     int CqZone(Row r) const { return cqZones[r] == 0 ? kNone : cqZones[r]; }
     int ItuZone(Row r) const { return ituZones[r] == 0 ? kNone : ituZones[r]; }
     std::string_view Name(Row r) const { return names[r]; }
     char QslReceived(Row r) const { return qslReceived[r]; }      // 0 when absent
     char LotwQslReceived(Row r) const { return lotwReceived[r]; } // 0 when absent
     std::string_view StationCallsign(Row r) const { return stations[stationIds[r]]; }
-    std::string_view MyGridSquare(Row r) const { return stations[homeIds[r]]; }
+    std::string_view MyGridSquare(Row r) const { return homes[homeIds[r]]; }
 
     PlacedBy Placement(Row r) const { return placements[r]; }
     // The country table's entity the contact was placed in, or kNone.
@@ -78,7 +83,7 @@ private:
     static constexpr std::uint8_t kBandFromFrequency = 1, kMalformedLocation = 2;
 
     StringColumn calls, gridSquares, gridSquareExts, vuccGrids, names;
-    StringPool bands, modes, texts, stations; // texts: countries and continents
+    StringPool bands, modes, countries, continents, stations, homes;
     std::vector<StringPool::Id> bandIds, modeIds, submodeIds, countryIds, continentIds,
         stationIds, homeIds;
     std::vector<double> frequencies;
@@ -88,4 +93,5 @@ private:
     std::vector<std::uint8_t> cqZones, ituZones, flags;
     std::vector<char> qslReceived, lotwReceived;
     std::vector<PlacedBy> placements;
+    bool grown = false;
 };

@@ -14,3 +14,11 @@ void StringColumn::Clear() {
     std::string().swap(chars);
     std::vector<std::uint32_t>().swap(ends);
 }
+
+void StringColumn::Reserve(std::size_t rows) {
+    if (rows <= ends.size())
+        return;
+    if (!ends.empty())
+        chars.reserve(chars.size() / ends.size() * rows + rows / 8);
+    ends.reserve(rows);
+}

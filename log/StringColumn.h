@@ -19,6 +19,8 @@ public:
     std::size_t Size() const { return ends.size(); }
     std::size_t MemoryBytes() const { return chars.capacity() + ends.capacity() * sizeof(ends[0]); }
     void Clear();
+    // Room for `rows` rows in all, of the length the rows so far have on average.
+    void Reserve(std::size_t rows);
 
 private:
     std::string chars;

@@ -9,9 +9,11 @@ StringPool::StringPool() {
 StringPool::Id StringPool::Intern(std::string_view value) {
     if (value.empty())
         return kEmpty;
+    if (texts[last] == value)
+        return last;
     const auto found = ids.find(value);
     if (found != ids.end())
-        return found->second;
+        return last = found->second;
     if (texts.size() > std::numeric_limits<Id>::max()) {
         ++overflowed;
         return kEmpty;
@@ -19,7 +21,7 @@ StringPool::Id StringPool::Intern(std::string_view value) {
     const Id id = static_cast<Id>(texts.size());
     texts.emplace_back(value);
     ids.emplace(texts.back(), id);
-    return id;
+    return last = id;
 }
 
 std::size_t StringPool::MemoryBytes() const {
@@ -35,5 +37,6 @@ void StringPool::Clear() {
     texts.clear();
     ids.clear();
     overflowed = 0;
+    last = kEmpty;
     texts.emplace_back();
 }

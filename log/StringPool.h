@@ -28,4 +28,5 @@ private:
     std::deque<std::string> texts; // a deque keeps the keys' views valid as it grows
     std::unordered_map<std::string_view, Id> ids;
     std::size_t overflowed = 0;
+    Id last = kEmpty; // a log's rows mostly repeat the row before: one comparison, no hashing
 };

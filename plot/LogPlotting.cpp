@@ -22,28 +22,29 @@ private:
 
 } // namespace
 
-LogPlotting::LogPlotting(StationPlotter& stationPlotter, MapModel& mapModel, std::string_view bytes)
-    : plotter(stationPlotter), map(mapModel), source(bytes),
-      scanner(source.Text(), source.Encoding()) {
+LogPlotting::LogPlotting(StationPlotter& stationPlotter, MapModel& mapModel, std::string_view bytes,
+                         std::string fileName)
+    : plotter(stationPlotter), map(mapModel), records(bytes, std::move(fileName)) {
     plotter.BeginLog();
 }
 
-bool LogPlotting::Step(std::size_t records) {
+bool LogPlotting::Step(std::size_t count) {
     if (done)
         return false;
     ClearUpperVectorRegisters();
     // A log is fitted once, where Auto Zoom would leave the view: the page would otherwise
     // move and redraw every contact for each step of the load.
     const AutoZoomOff pause(plotter);
-    for (std::size_t i = 0; i < records && !done; ++i) {
-        if (scanner.Next(record))
+    for (std::size_t i = 0; i < count && !done; ++i) {
+        if (records.Next(record))
             plotter.ApplyRecord(record);
         else
             done = true;
     }
     plotter.AnnounceCount();
+    plotter.GrowForLog(Fraction());
     if (done) {
-        plotter.CountDamagedFields(static_cast<int>(scanner.DamagedFields()));
+        plotter.CountDamagedFields(static_cast<int>(records.DamagedFields()));
         map.SetLegend(plotter.BandLegend());
         if (pause.WasOn())
             plotter.FitLastLine();
@@ -52,12 +53,12 @@ bool LogPlotting::Step(std::size_t records) {
 }
 
 double LogPlotting::Fraction() const {
-    const std::size_t size = source.Text().size();
-    return size == 0 ? 1.0 : static_cast<double>(scanner.Offset()) / static_cast<double>(size);
+    return records.Fraction();
 }
 
-void PlotLog(StationPlotter& plotter, MapModel& map, std::string_view bytes) {
-    LogPlotting plotting(plotter, map, bytes);
+void PlotLog(StationPlotter& plotter, MapModel& map, std::string_view bytes,
+             std::string fileName) {
+    LogPlotting plotting(plotter, map, bytes, std::move(fileName));
     while (plotting.Step(static_cast<std::size_t>(-1))) {
     }
 }

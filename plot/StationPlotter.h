@@ -44,6 +44,8 @@ public:
     const CountryTable* Countries() const { return countries; }
     // Every contact of the log being drawn, placed or not.
     const ContactTable& Contacts() const { return contacts; }
+    // See ContactTable::GrowForLog.
+    void GrowForLog(double fractionRead) { contacts.GrowForLog(fractionRead); }
 
     const std::string& HomeGridSquare() const { return homeGridSquare; }
     const std::string& StationCallsign() const { return stationCallsign; }

@@ -5,6 +5,8 @@
 #include "plot/LogPlotting.h"
 #include "plot/StationPlotter.h"
 
+#include <QFileInfo>
+
 #include <exception>
 #include <utility>
 
@@ -47,7 +49,8 @@ void LogLoader::Start(const QString& logPath, std::string logBytes) {
     bytes = std::move(logBytes);
     cancelled = false;
     try {
-        plotting = std::make_unique<LogPlotting>(plotter, map, bytes);
+        plotting = std::make_unique<LogPlotting>(plotter, map, bytes,
+                                                 QFileInfo(path).fileName().toStdString());
     } catch (...) {
         bytes.clear();
         throw;

@@ -1,6 +1,7 @@
 #include "ui/Main.h"
 
 #include "adif/LogText.h"
+#include "country/CountryFile.h"
 #include "export/ExportDialog.h"
 #include "export/MapExport.h"
 #include "export/MapSnapshot.h"
@@ -20,12 +21,14 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
 
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 ServiceAPIKeys ServiceKeys;
 
@@ -57,6 +60,15 @@ TMapMain::TMapMain(QWidget* parent)
     connect(ui->actionExport, &QAction::triggered, this,
             GuardedSlot(this, &TMapMain::ExportMapClick));
     connect(ui->actionQuit, &QAction::triggered, this, &QWidget::close);
+    // The check box and the menu item are one option.
+    connect(ui->EveryContactCheckBox, &QCheckBox::toggled, ui->actionEveryContact,
+            &QAction::setChecked);
+    connect(ui->actionEveryContact, &QAction::toggled, ui->EveryContactCheckBox,
+            &QCheckBox::setChecked);
+    connect(ui->EveryContactCheckBox, &QCheckBox::toggled, this,
+            GuardedSlot(this, &TMapMain::EveryContactChange));
+    connect(ui->actionLoadSummary, &QAction::triggered, this,
+            GuardedSlot(this, &TMapMain::ShowLoadSummary));
     connect(ui->MapDxGridEdit, &QLineEdit::returnPressed, this,
             GuardedSlot(this, &TMapMain::PlotDxButtonClick));
     ui->MapDxGridEdit->installEventFilter(this);
@@ -78,6 +90,7 @@ TMapMain::TMapMain(QWidget* parent)
     });
 
     LoadKeyGrid();
+    LoadCountryTable();
     plotter->ResetStation();
     FormCreate();
 }
@@ -119,6 +132,13 @@ void TMapMain::LoadKeyGrid() {
     ui->MapServiceCombo->setCurrentIndex(6);
 }
 
+void TMapMain::LoadCountryTable() {
+    std::string problem;
+    countries = LoadUsersCountryTable(problem);
+    countryProblem = QString::fromStdString(problem);
+    plotter->SetCountryTable(countries.get());
+}
+
 void TMapMain::FormCreate() {
     SetServiceByName("OpenLayers");
     LatLon point{};
@@ -152,7 +172,7 @@ void TMapMain::MapServiceComboChange(int index) {
 void TMapMain::FetchADIF_ButtonClick() {
     const QString path = QFileDialog::getOpenFileName(
         this, tr("Open ADIF log"), QFileInfo(lastLogPath).absolutePath(),
-        tr("ADIF (*.adi *.adif);;Text (*.txt);;Any (*)"));
+        tr("ADIF (*.adi *.adif *.adx);;Text (*.txt);;Any (*)"));
     if (path.isEmpty())
         return;
     LoadLog(path);
@@ -192,6 +212,8 @@ void TMapMain::ShowLogText() {
 
 void TMapMain::LoadFinished(bool cancelled) {
     cancelLoadShortcut->setEnabled(false);
+    if (std::exchange(replotAfterLoad, false))
+        plotter->Replot();
     const QString summary = QString::fromStdString(plotter->LoadSummary());
     ShowStatus(cancelled ? tr("Loading cancelled: %1").arg(summary) : summary);
 }
@@ -217,6 +239,31 @@ void TMapMain::HomeGridEditDone() {
     // A log on the map without a home of its own is drawn again from the new one.
     if (logOnMap && !plotter->LogHasHome() && plotter->StationHome() != before)
         LoadLog(lastLogPath);
+}
+
+void TMapMain::EveryContactChange(bool on) {
+    plotter->Placement = on ? PlacementRule::EveryContact : PlacementRule::GridSquare;
+    const QString missing =
+        on && !countries
+            ? tr("%1 Contacts without a position of their own stay off the map.")
+                  .arg(countryProblem)
+            : QString();
+    // A load under way draws the rest of the log the new way: what it drew before follows.
+    if (loader->IsRunning())
+        replotAfterLoad = true;
+    else if (logOnMap)
+        plotter->Replot();
+    if (logOnMap && !loader->IsRunning())
+        ShowStatus((QString::fromStdString(plotter->LoadSummary()) + ' ' + missing).trimmed());
+    else if (!missing.isEmpty())
+        ShowStatus(missing);
+}
+
+void TMapMain::ShowLoadSummary() {
+    const QString text = logOnMap ? QString::fromStdString(plotter->LoadSummary())
+                                  : tr("No log is loaded.");
+    QMessageBox::information(this, tr("Load summary"),
+                             logOnMap ? QFileInfo(lastLogPath).fileName() + "\n\n" + text : text);
 }
 
 void TMapMain::PlotDxButtonClick() {

@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 
+#include <memory>
 #include <string>
 
 namespace Ui {
@@ -16,6 +17,7 @@ class LogLoader;
 class StationPlotter;
 class TSplashScreenDlg;
 class QShortcut;
+class CountryTable;
 
 // The catalogue of map services, built before any window.
 extern ServiceAPIKeys ServiceKeys;
@@ -59,6 +61,9 @@ public:
     void ShowAbout();
     void ExportMapClick();
     void HomeGridEditDone();
+    // "Every contact": also places contacts without a grid square, on the log already drawn.
+    void EveryContactChange(bool on);
+    void ShowLoadSummary();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,6 +72,7 @@ protected:
 
 private:
     void LoadKeyGrid();
+    void LoadCountryTable();
     void FormCreate();
     void ShowPointerLatLon(double latitude, double longitude);
     void ShowStatus(const QString& text);
@@ -84,6 +90,9 @@ private:
     QShortcut* cancelLoadShortcut;
     TSplashScreenDlg* about = nullptr;
     KeyGrid keyGrid;
+    std::unique_ptr<CountryTable> countries;
+    QString countryProblem; // why there is no country table, when there is none
     QString lastLogPath;   // names the exported document and opens the chooser in its folder
     bool logOnMap = false; // the last log is drawn and has not been cleared
+    bool replotAfterLoad = false; // an option changed while a load was drawing
 };

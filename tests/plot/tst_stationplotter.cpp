@@ -1,4 +1,6 @@
 #include "adif/LogText.h"
+#include "country/CountryFile.h"
+#include "plot/BandColors.h"
 #include "plot/LogPlotting.h"
 #include "plot/StationPlotter.h"
 
@@ -61,6 +63,7 @@ private slots:
     void plotDxFromStationHome();
     void countToldOncePerStep_data();
     void countToldOncePerStep();
+    void everyContact();
 };
 
 void TestStationPlotter::plotLog_data() {
@@ -418,6 +421,58 @@ void TestStationPlotter::countToldOncePerStep() {
     for (const QList<QVariant>& signal : spy)
         counts << signal.at(0);
     QCOMPARE(counts, told);
+}
+
+void TestStationPlotter::everyContact() {
+    const std::string log = std::string(kHeader) +
+                            "<CALL:5>K1ABC <BAND:3>20M <GRIDSQUARE:4>FN42 <EOR>\n"
+                            "<CALL:6>DL1ABC <BAND:3>40M <EOR>\n"
+                            "<CALL:5>4X1AB <FREQ:6>21.074 <EOR>\n"
+                            "<CALL:5>G4XYZ <MODE:2>CW <EOR>\n"
+                            "<CALL:7>W1AW/MM <BAND:3>20M <EOR>\n";
+    const CountryTable countries = LoadCountryTable(TESSERIN_TEST_DATA "/cty_small.csv");
+    MapModel map;
+    StationPlotter plotter(map);
+    plotter.SetCountryTable(&countries);
+    PlotLog(plotter, map, log);
+    const QStringList gridOnly = Drawn(map);
+    QCOMPARE(map.Polylines(MapLayer::Contacts).size(), std::size_t(1));
+    QCOMPARE(plotter.Contacts().Size(), std::size_t(5));
+
+    // The table holds every contact, so the option redraws the log without reading it again.
+    plotter.Placement = PlacementRule::EveryContact;
+    plotter.Replot();
+    QCOMPARE(QString::fromStdString(plotter.LoadSummary()),
+             "W1AW at FN31PR: 5 contacts: 1 by grid square, 3 by country prefix, 1 not placed "
+             "(1 maritime mobile)");
+    const auto& lines = map.Polylines(MapLayer::Contacts);
+    const auto& markers = map.Markers(MapLayer::Contacts);
+    QCOMPARE(lines.size(), std::size_t(4));
+    const std::uint32_t rows[] = {0, 1, 2, 3};
+    const bool approximate[] = {false, true, true, true};
+    const std::uint32_t colors[] = {BandToColor("20M"), BandToColor("40M"), BandToColor("15M"),
+                                    0xB4B4B4};
+    const char* const titles[] = {"K1ABC | 20M |", "DL1ABC | 40M |", "4X1AB | 15M |", "G4XYZ |  |"};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        QCOMPARE(lines[i].Row, rows[i]);
+        QCOMPARE(markers[i].Row, rows[i]);
+        QCOMPARE(lines[i].Dashed, approximate[i]);
+        QCOMPARE(markers[i].Hollow, approximate[i]);
+        QCOMPARE(lines[i].StrokeColor, colors[i]);
+        QVERIFY2(markers[i].Title.rfind(titles[i], 0) == 0, markers[i].Title.c_str());
+    }
+    const std::vector<LegendEntry>& legend = map.Legend();
+    QCOMPARE(QString::fromStdString(legend.back().Label), "Approximate (by country)");
+    QVERIFY(legend.back().Dashed);
+    QCOMPARE(legend.back().Count, 3);
+    QCOMPARE(QString::fromStdString(legend[legend.size() - 2].Label), "no band");
+    QCOMPARE(plotter.Contacts().Placement(1), PlacedBy::Prefix);
+    QCOMPARE(QString::fromStdString(countries.Entities()[plotter.Contacts().Entity(1)].Name),
+             "Fed. Rep. of Germany");
+
+    plotter.Placement = PlacementRule::GridSquare;
+    plotter.Replot();
+    QCOMPARE(Drawn(map), gridOnly);
 }
 
 QTEST_APPLESS_MAIN(TestStationPlotter)
