@@ -96,6 +96,8 @@ private slots:
     void dxEntryEnterAndClickedPosition();
     void stationHomeForLogsWithoutOne();
     void stationHomeBeforeAnyLog();
+    void everyContactBoxAndMenu();
+    void adxLogLoadsLikeItsAdiTwin();
 
 private:
     QTemporaryDir home;
@@ -110,6 +112,8 @@ void TestMainWindow::initTestCase() {
     keys.write("Service,Api Key\nGoogle,g-key\nHere,h-key\nAzure,a-key\nBing,\"b,key\"\"x\"\n"
                "TomTom,t-key\nMap Box,m-key\nOpenLayers,o-key\nMap Kit,k-key\nLeaflet,l-key\n");
     keys.close();
+    // The user's own country table wins over the system's: the tests know this one.
+    QVERIFY(QFile::copy(TESSERIN_TEST_DATA "/cty_small.csv", home.filePath("DAXO/cty.csv")));
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
 }
 
@@ -545,6 +549,69 @@ void TestMainWindow::stationHomeBeforeAnyLog() {
     QTest::keyClick(home, Qt::Key_Return);
     QVERIFY(!window->IsLoading());
     QVERIFY(window->Map()->Polylines(MapLayer::Contacts).empty());
+}
+
+void TestMainWindow::everyContactBoxAndMenu() {
+    Ui::TMapMain* ui = window->Form();
+    window->LoadLog(QStringLiteral(TESSERIN_TEST_DATA "/every_contact.adi"));
+    QTRY_VERIFY(!window->IsLoading());
+    const auto& lines = window->Map()->Polylines(MapLayer::Contacts);
+    QCOMPARE(lines.size(), std::size_t(4));
+    QVERIFY2(window->StatusText().endsWith(": 25 contacts: 4 by grid square, 21 not placed (21 "
+                                           "without a grid square)"),
+             qPrintable(window->StatusText()));
+
+    // The box and the menu item are one option, and it applies to the log on the map at once.
+    ui->EveryContactCheckBox->click();
+    QVERIFY(ui->actionEveryContact->isChecked());
+    QVERIFY2(window->StatusText().endsWith(
+                 ": 25 contacts: 4 by grid square, 2 by VUCC grid squares, 1 by location, 5 by "
+                 "country prefix, 13 not placed (1 maritime mobile, 12 unknown prefix); 1 "
+                 "malformed location ignored"),
+             qPrintable(window->StatusText()));
+    const std::size_t placed = lines.size();
+    QVERIFY2(placed > 8, qPrintable(QString::number(placed)));
+    QVERIFY(std::any_of(lines.begin(), lines.end(), [](const MapPolyline& l) { return l.Dashed; }));
+    QVERIFY(window->Map()->Legend().back().Dashed);
+    QCOMPARE(window->QsoCount(), 25);
+
+    ModalCloser closer;
+    ui->actionLoadSummary->trigger();
+    QVERIFY2(closer.Text.startsWith("every_contact.adi") &&
+                 closer.Text.contains("1 malformed location ignored"),
+             qPrintable(closer.Text));
+
+    ui->actionEveryContact->trigger();
+    QVERIFY(!ui->EveryContactCheckBox->isChecked());
+    QCOMPARE(lines.size(), std::size_t(4));
+}
+
+void TestMainWindow::adxLogLoadsLikeItsAdiTwin() {
+    const auto drawn = [this](const char* file) {
+        window->LoadLog(QString(TESSERIN_TEST_DATA "/") + file);
+        QTest::qWaitFor([this] { return !window->IsLoading(); }, 10000);
+        QStringList titles;
+        for (const MapMarker& marker : window->Map()->Markers(MapLayer::Contacts))
+            titles << QString::fromStdString(marker.Title);
+        return titles << window->StatusText();
+    };
+    const QStringList adi = drawn("twin.adi");
+    QVERIFY(adi.size() > 1);
+    QCOMPARE(drawn("twin.adx"), adi);
+
+    // A broken ADX keeps what came before the fault and says where it is.
+    QTemporaryDir dir;
+    QFile twin(TESSERIN_TEST_DATA "/twin.adx");
+    QVERIFY(twin.open(QIODevice::ReadOnly));
+    QByteArray bytes = twin.readAll();
+    bytes.truncate(bytes.indexOf("JA1ZZZ"));
+    ModalCloser closer;
+    window->LoadLog(WriteLog(dir, "broken.adx", bytes));
+    QTRY_VERIFY(!window->IsLoading());
+    QTRY_VERIFY(!closer.Text.isEmpty());
+    QVERIFY2(closer.Text.contains("broken.adx: line "), qPrintable(closer.Text));
+    QCOMPARE(window->Map()->Markers(MapLayer::Contacts).size(), std::size_t(2));
+    QCOMPARE(window->Map()->Markers(MapLayer::Contacts).back().Title, adi[1].toStdString());
 }
 
 int main(int argc, char* argv[]) {
