@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <tuple>
 
 namespace {
 const char kHexDigits[] = "0123456789abcdef";
@@ -56,6 +57,16 @@ private:
     std::vector<unsigned char> bytes;
 };
 
+// What a line is drawn with: a palette entry of an addLines op.
+struct LineStyle {
+    std::uint32_t Color = 0;
+    int Width = 1;
+    bool Dashed = false;
+    bool operator<(const LineStyle& other) const {
+        return std::tie(Color, Width, Dashed) < std::tie(other.Color, other.Width, other.Dashed);
+    }
+};
+
 // {"op":"name","layer":"id" — the start of every op on a layer's elements.
 void BeginLayerOp(JsonWriter& w, const char* op, MapLayer layer) {
     w.Raw("{\"op\":\"");
@@ -71,7 +82,7 @@ void WritePolylines(JsonWriter& w, const MapModel& model, MapLayer layer, std::u
     const std::uint32_t end = std::min<std::uint32_t>(first + count, lines.size());
     if (first >= end)
         return;
-    std::map<std::pair<std::uint32_t, int>, int> palette;
+    std::map<LineStyle, int> palette;
     std::vector<int> style;
     style.reserve(end - first);
     bool allPairs = true;
@@ -86,7 +97,7 @@ void WritePolylines(JsonWriter& w, const MapModel& model, MapLayer layer, std::u
             const LatLon point = model.PolylinePoint(line, p);
             coords.Add(point.Lat, point.Lon);
         }
-        const auto key = std::make_pair(line.StrokeColor, line.StrokeWidth);
+        const LineStyle key{line.StrokeColor, line.StrokeWidth, line.Dashed};
         const auto found = palette.emplace(key, static_cast<int>(palette.size()));
         style.push_back(found.first->second);
     }
@@ -102,17 +113,19 @@ void WritePolylines(JsonWriter& w, const MapModel& model, MapLayer layer, std::u
         }
         w.Raw(']');
     }
-    std::vector<std::pair<std::uint32_t, int>> byIndex(palette.size());
+    std::vector<LineStyle> byIndex(palette.size());
     for (const auto& [key, index] : palette)
         byIndex[index] = key;
     w.Raw(",\"palette\":[");
     bool firstEntry = true;
-    for (const auto& [color, width] : byIndex) {
+    for (const auto& [color, width, dashed] : byIndex) {
         w.Comma(firstEntry);
         w.Raw('[');
         w.String(CssColor(color));
         w.Raw(',');
         w.Number(static_cast<long long>(width));
+        if (dashed)
+            w.Raw(",true");
         w.Raw(']');
     }
     w.Raw("],\"style\":[");
@@ -122,6 +135,25 @@ void WritePolylines(JsonWriter& w, const MapModel& model, MapLayer layer, std::u
         w.Number(static_cast<long long>(s));
     }
     w.Raw("]}");
+}
+
+// ,"hollow":"<base64>" — one bit per marker of [first, end), the first in the lowest bit of the
+// first byte: an eighth of a byte a marker however many are hollow. Nothing when none is.
+void WriteHollow(JsonWriter& w, const std::deque<MapMarker>& markers, std::uint32_t first,
+                 std::uint32_t end) {
+    std::vector<unsigned char> bits((end - first + 7) / 8, 0);
+    bool any = false;
+    for (std::uint32_t i = first; i < end; ++i) {
+        if (markers[i].Hollow) {
+            bits[(i - first) / 8] |= static_cast<unsigned char>(1u << ((i - first) % 8));
+            any = true;
+        }
+    }
+    if (!any)
+        return;
+    w.Raw(",\"hollow\":\"");
+    AppendBase64(w.text, bits.data(), bits.size());
+    w.Raw('"');
 }
 
 void WriteMarkers(JsonWriter& w, const MapModel& model, MapLayer layer, std::uint32_t first,
@@ -142,7 +174,9 @@ void WriteMarkers(JsonWriter& w, const MapModel& model, MapLayer layer, std::uin
         w.Comma(firstTitle);
         w.String(markers[i].Title);
     }
-    w.Raw("]}");
+    w.Raw(']');
+    WriteHollow(w, markers, first, end);
+    w.Raw('}');
 }
 
 void WriteLegend(JsonWriter& w, const MapModel& model) {
@@ -156,6 +190,8 @@ void WriteLegend(JsonWriter& w, const MapModel& model) {
         w.String(CssColor(entry.Color));
         w.Raw(",\"count\":");
         w.Number(static_cast<long long>(entry.Count));
+        if (entry.Dashed)
+            w.Raw(",\"dashed\":true");
         w.Raw('}');
     }
     w.Raw("]}");

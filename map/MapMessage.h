@@ -11,9 +11,10 @@ std::string CssColor(std::uint32_t bgr);
 // KML "aabbggrr" of a 0x00BBGGRR colour, opaque: KML keeps the model's byte order.
 std::string KmlColor(std::uint32_t bgr);
 
-// The JSON messages the page understands (an array of ops, applied in order). Element ops name
-// their layer by its id; addLines and addMarkers carry their points as "coords32": base64 of
-// little-endian float32 lat, lon pairs.
+// The JSON messages the page understands (an array of ops, applied in order; map/web/PROTOCOL.md).
+// Element ops name their layer by its id; addLines and addMarkers carry their points as
+// "coords32": base64 of little-endian float32 lat, lon pairs. Approximate positions (dashed lines,
+// hollow markers, dashed legend samples) add fields only where there are any.
 namespace MapMessage {
 
 // The ops for changes taken from the model since the last message.

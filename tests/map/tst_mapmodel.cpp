@@ -54,6 +54,10 @@ private slots:
     void opsNameTheirLayer_data();
     void opsNameTheirLayer();
     void messageCarriesColoursAndTitlesAsData();
+    void approximatePlacesAreMarkedOnlyWhereThere_data();
+    void approximatePlacesAreMarkedOnlyWhereThere();
+    void hollowMarkersAreOneBitEach_data();
+    void hollowMarkersAreOneBitEach();
     void base64_data();
     void base64();
     void cssColor_data();
@@ -249,6 +253,91 @@ void TestMapModel::messageCarriesColoursAndTitlesAsData() {
              QJsonArray({QJsonArray({"#008080", 1}), QJsonArray({"#ff0000", 3})}));
     QCOMPARE(lines["style"].toArray(), QJsonArray({0, 1}));
     QCOMPARE(ops[1].toObject()["titles"].toArray()[0].toString(), QString::fromStdString(hostile));
+}
+
+void TestMapModel::approximatePlacesAreMarkedOnlyWhereThere_data() {
+    QTest::addColumn<bool>("approximate");
+    QTest::addColumn<QString>("message");
+    // Pinned to the byte: a page that knows nothing of approximate places reads an exact log's
+    // message as it always has.
+    QTest::newRow("exact") << false
+                           << R"([{"op":"addLines","layer":"contacts",)"
+                              R"("coords32":"AAAAAAAAAAAAAIA/AAAAQAAAAAAAAAAAAABAQAAAgEA=",)"
+                              R"("palette":[["#808080",1]],"style":[0,0]},)"
+                              R"({"op":"addMarkers","layer":"contacts",)"
+                              R"("coords32":"AACAPwAAAEAAAEBAAACAQA==","titles":["K1ABC","G4ABC"]},)"
+                              R"({"op":"legend","entries":[{"label":"20M","color":"#008080","count":2},)"
+                              R"({"label":"Approximate","color":"#808080","count":1}]}])";
+    // A dashed line gets its own palette entry beside the solid one of the same colour.
+    QTest::newRow("approximate")
+        << true
+        << R"([{"op":"addLines","layer":"contacts",)"
+           R"("coords32":"AAAAAAAAAAAAAIA/AAAAQAAAAAAAAAAAAABAQAAAgEA=",)"
+           R"("palette":[["#808080",1,true],["#808080",1]],"style":[0,1]},)"
+           R"({"op":"addMarkers","layer":"contacts",)"
+           R"("coords32":"AACAPwAAAEAAAEBAAACAQA==","titles":["K1ABC","G4ABC"],"hollow":"AQ=="},)"
+           R"({"op":"legend","entries":[{"label":"20M","color":"#008080","count":2},)"
+           R"({"label":"Approximate","color":"#808080","count":1,"dashed":true}]}])";
+}
+
+void TestMapModel::approximatePlacesAreMarkedOnlyWhereThere() {
+    QFETCH(bool, approximate);
+    QFETCH(QString, message);
+    MapModel model;
+    MapPolyline& first = model.AddPolyline({0, 0}, {1, 2});
+    first.StrokeColor = 0x808080;
+    first.Dashed = approximate;
+    model.AddPolyline({0, 0}, {3, 4}).StrokeColor = 0x808080;
+    model.AddMarker(1, 2, "K1ABC").Hollow = approximate;
+    model.AddMarker(3, 4, "G4ABC");
+    model.SetLegend({{"20M", 0x808000, 2}, {"Approximate", 0x808080, 1, approximate}});
+    const std::string sent = MapMessage::FromChanges(model, model.TakeChanges());
+    QCOMPARE(QString::fromStdString(sent), message);
+    // A page that starts afresh is sent the same ops.
+    const QString replay = QString::fromStdString(MapMessage::Replay(model, "Leaflet"));
+    QVERIFY2(replay.contains(message.mid(1, message.size() - 2)), qPrintable(replay));
+}
+
+void TestMapModel::hollowMarkersAreOneBitEach_data() {
+    QTest::addColumn<int>("sentBefore");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QList<int>>("hollow");
+    QTest::newRow("none of five") << 0 << 5 << QList<int>();
+    QTest::newRow("the first and the last of nine") << 0 << 9 << QList<int>({0, 8});
+    QTest::newRow("every one of sixteen")
+        << 0 << 16 << QList<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+    // The bits count from the op's first marker, not the layer's.
+    QTest::newRow("after hollow markers sent earlier") << 3 << 10 << QList<int>({1, 7, 9});
+    QTest::newRow("none after hollow markers sent earlier") << 3 << 4 << QList<int>();
+}
+
+void TestMapModel::hollowMarkersAreOneBitEach() {
+    QFETCH(int, sentBefore);
+    QFETCH(int, count);
+    QFETCH(QList<int>, hollow);
+    MapModel model;
+    for (int i = 0; i < sentBefore; ++i)
+        model.AddMarker(i, i).Hollow = true;
+    model.TakeChanges();
+    for (int i = 0; i < count; ++i)
+        model.AddMarker(i, i).Hollow = hollow.contains(i);
+    const QJsonArray ops = Ops(MapMessage::FromChanges(model, model.TakeChanges()));
+    QCOMPARE(OpNames(ops), QStringList({"addMarkers"}));
+    const QJsonObject op = ops[0].toObject();
+    QCOMPARE(op.contains("hollow"), !hollow.isEmpty());
+    if (hollow.isEmpty())
+        return;
+    const auto decoded = QByteArray::fromBase64Encoding(op["hollow"].toString().toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    QVERIFY(decoded);
+    const QByteArray& bits = decoded.decoded;
+    QCOMPARE(bits.size(), (count + 7) / 8);
+    QList<int> set;
+    for (int i = 0; i < bits.size() * 8; ++i) {
+        if ((static_cast<unsigned char>(bits[i / 8]) >> (i % 8)) & 1)
+            set << i;
+    }
+    QCOMPARE(set, hollow);
 }
 
 void TestMapModel::base64_data() {

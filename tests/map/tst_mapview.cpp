@@ -131,6 +131,8 @@ private slots:
     void exportModeLeavesOutTheControls_data();
     void exportModeLeavesOutTheControls();
     void missingKeyNoticeNamesTheKeyFile();
+    void approximateContactsLookApart_data();
+    void approximateContactsLookApart();
 
 private:
     // The rows for tests that must hold on both map engines.
@@ -566,6 +568,59 @@ void TestMapView::missingKeyNoticeNamesTheKeyFile() {
     QTRY_VERIFY2_WITH_TIMEOUT(view->Notice().contains(path), qPrintable(view->Notice()),
                               kPageTimeout);
     QVERIFY(view->Notice().startsWith("TomTom needs an API key"));
+}
+
+void TestMapView::approximateContactsLookApart_data() {
+    QTest::addColumn<bool>("approximate");
+    QTest::newRow("exact") << false;
+    QTest::newRow("approximate") << true;
+}
+
+// What the page paints: a marker at the middle of the view and, below it, a line across it.
+void TestMapView::approximateContactsLookApart() {
+    QFETCH(bool, approximate);
+    model->SetCenterCoordinate(20, 30);
+    model->SetZoomLevel(4);
+    MapPolyline& line = model->AddPolyline({10, 20}, {10, 40});
+    line.StrokeColor = 0x808080;
+    line.Dashed = approximate;
+    model->AddMarker(20, 30, "K1ABC | 20M").Hollow = approximate;
+    model->SetLegend({{"Approximate (by country)", 0x808080, 1, approximate}});
+    QVERIFY(WaitDrawn(*view));
+    QCOMPARE(view->DrawnLines(), 1);
+    QCOMPARE(view->DrawnMarkers(), 1);
+
+    // The alpha at the marker's centre, and the most pixels painted in any row of a stretch of
+    // 140 columns in the middle of the lower half, where the line runs.
+    const QVariantList found =
+        RunScript(*view, R"((() => {
+            const canvas = document.querySelector('canvas.overlay');
+            const { width: w, height: h } = canvas;
+            const data = canvas.getContext('2d').getImageData(0, 0, w, h).data;
+            const alpha = (x, y) => data[(y * w + x) * 4 + 3];
+            let most = 0;
+            for (let y = (h >> 1) + 8; y < h; y++) {
+                let painted = 0;
+                for (let x = (w >> 1) - 70; x < (w >> 1) + 70; x++) painted += alpha(x, y) ? 1 : 0;
+                most = Math.max(most, painted);
+            }
+            return [alpha(w >> 1, h >> 1), most];
+        })())")
+            .toList();
+    QCOMPARE(found.size(), 2);
+    const int centre = found[0].toInt(), painted = found[1].toInt();
+    if (approximate) {
+        QCOMPARE(centre, 0);
+        // Four pixels in every seven, wherever the dashes start: 140 columns are twenty sevens.
+        QCOMPARE(painted, 80);
+    } else {
+        QCOMPARE(centre, 255);
+        QCOMPARE(painted, 140);
+    }
+    QCOMPARE(RunScript(*view, "document.querySelectorAll('.legend-swatch.dashed').length").toInt(),
+             approximate ? 1 : 0);
+    // A hollow marker names its contact as a filled one does.
+    QVERIFY(HoverUntilTooltip(*view, view->WebView()->focusProxy()->rect().center()));
 }
 
 int main(int argc, char* argv[]) {

@@ -2,8 +2,9 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { mercatorX, mercatorY, viewAt } from '../src/geo/mercator.js';
 import { ElementStore } from '../src/overlay/element-store.js';
-import { clipSegment, drawThinLine } from '../src/overlay/line-raster.js';
+import { DASH_OFF, DASH_ON, clipSegment, drawDashedThinLine, drawThinLine, drawWideLine } from '../src/overlay/line-raster.js';
 import { MarkerGrid } from '../src/overlay/marker-grid.js';
+import { MarkerSprite } from '../src/overlay/marker-sprite.js';
 import { OverlayRenderer } from '../src/overlay/overlay-renderer.js';
 import { packCssColor } from '../src/overlay/palette.js';
 import { PixelSet } from '../src/overlay/pixel-set.js';
@@ -37,6 +38,69 @@ test('a Bresenham line covers both ends and one pixel per step of its long axis'
         const points = painted(t);
         assert.equal(points.length, Math.max(Math.abs(x1 - x0), Math.abs(y1 - y0)) + 1);
         assert.ok(t.pixels[y0 * 10 + x0] && t.pixels[y1 * 10 + x1]);
+    }
+});
+
+// The pixels of a line along its long axis, as a string of 1 (painted) and 0 (left), from the
+// lower coordinate up.
+function strand(t, alongX, fixed, from, to) {
+    let text = '';
+    for (let c = from; c <= to; c++) text += t.pixels[alongX ? fixed * t.width + c : c * t.width + fixed] ? '1' : '0';
+    return text;
+}
+
+test('a dashed line paints the solid one\'s pixels in dashes tied to the map, a solid one leaves no gap', () => {
+    const period = DASH_ON + DASH_OFF;
+    const rows = [
+        // x0, y0, x1, y1, phase x, phase y
+        [2, 10, 60, 10, 0, 0],
+        [60, 10, 2, 10, 0, 0], // the same line drawn the other way
+        [2, 10, 60, 10, 3, 0],
+        [5, 3, 61, 40, -11, 5], // steep lines dash along x, flat ones along y
+        [30, 2, 11, 58, 4, -9],
+        [7, 7, 47, 47, 1, 2],
+    ];
+    for (const [x0, y0, x1, y1, px, py] of rows) {
+        const name = `${x0},${y0} to ${x1},${y1} at ${px},${py}`;
+        const solid = target(64, 64);
+        drawThinLine(solid.pixels, 64, x0, y0, x1, y1, 9);
+        const dashed = target(64, 64);
+        drawDashedThinLine(dashed.pixels, 64, x0, y0, x1, y1, 9, { x: px, y: py });
+        const alongX = Math.abs(x1 - x0) >= Math.abs(y1 - y0);
+        const phase = alongX ? px : py;
+        let gaps = 0;
+        for (let i = 0; i < solid.pixels.length; i++) {
+            assert.ok(!dashed.pixels[i] || solid.pixels[i], `${name}: off the line at ${i}`);
+            if (!solid.pixels[i]) continue;
+            const along = alongX ? i % 64 : Math.floor(i / 64);
+            const on = (((along + phase) % period) + period) % period < DASH_ON;
+            assert.equal(!!dashed.pixels[i], on, `${name}: pixel ${i}`);
+            gaps += on ? 0 : 1;
+        }
+        assert.ok(gaps >= DASH_OFF * 5, `${name}: ${gaps} pixels left out`);
+    }
+    // Along the axis the pattern reads the same whichever end the line starts from.
+    const pattern = (x0, x1) => {
+        const t = target(64, 4);
+        drawDashedThinLine(t.pixels, 64, x0, 1, x1, 1, 9, { x: 0, y: 0 });
+        return strand(t, true, 1, 0, 20);
+    };
+    assert.equal(pattern(0, 20), '111100011110001111000');
+    assert.equal(pattern(20, 0), pattern(0, 20));
+    assert.equal(pattern(3, 20), '000100011110001111000');
+});
+
+test('the strands of a wide dashed line dash in step, and a solid one keeps every pixel', () => {
+    const clip = new Float64Array(4);
+    for (const dash of [null, { x: 2, y: 5 }]) {
+        const t = target(64, 16);
+        drawWideLine(t.pixels, 64, 16, 3, 6, 58, 9, 9, 3, clip, dash);
+        const columns = new Map();
+        for (const [x] of painted(t)) columns.set(x, (columns.get(x) ?? 0) + 1);
+        for (let x = 3; x <= 58; x++) {
+            const on = dash === null || (x + dash.x) % (DASH_ON + DASH_OFF) < DASH_ON;
+            assert.equal(columns.get(x) ?? 0, on ? 3 : 0, `column ${x}, ${dash ? 'dashed' : 'solid'}`);
+        }
     }
 });
 
@@ -94,7 +158,8 @@ test('polylines with several points and a counts list become consecutive segment
 
 // Drawing every line in order, the slow way: the picture the renderer must equal.
 function drawAllLines(store, view, t) {
-    const { colors } = store.palette;
+    const { colors, dashes } = store.palette;
+    const dash = { x: Math.round(view.originX), y: Math.round(view.originY) };
     const clip = new Float64Array(4);
     for (let i = 0; i < store.segmentCount; i++) {
         const [x0, y0, x1, y1] = store.segments.subarray(i * 4, i * 4 + 4).map((v, k) =>
@@ -104,7 +169,9 @@ function drawAllLines(store, view, t) {
             if (!clipSegment(x0 + shift, y0, x1 + shift, y1, t.width - 1, t.height - 1, clip)) continue;
             let [ax, ay, bx, by] = [...clip].map((v) => Math.floor(v + 0.5));
             if (bx < ax || (bx === ax && by < ay)) [ax, ay, bx, by] = [bx, by, ax, ay];
-            drawThinLine(t.pixels, t.width, ax, ay, bx, by, colors[store.segmentStyles[i]]);
+            const style = store.segmentStyles[i];
+            if (dashes[style]) drawDashedThinLine(t.pixels, t.width, ax, ay, bx, by, colors[style], dash);
+            else drawThinLine(t.pixels, t.width, ax, ay, bx, by, colors[style]);
         }
     }
 }
@@ -132,6 +199,62 @@ test('dropping repeated lines leaves the same picture as drawing them all in ord
         drawAllLines(store, view, slow);
         assert.deepEqual(fast.pixels, slow.pixels);
     }
+});
+
+test('with dashed and solid lines on the same pixels, the picture still equals drawing them all in order', () => {
+    const next = random(11);
+    const store = new ElementStore();
+    const coords = [];
+    const style = [];
+    const ends = Array.from({ length: 30 }, () => [next() * 120 - 60, next() * 200 - 100]);
+    for (let i = 0; i < 2000; i++) {
+        const end = ends[Math.floor(next() * ends.length)];
+        coords.push(50, 8, end[0], end[1]);
+        style.push(Math.floor(next() * 4));
+    }
+    const palette = [['#ff0000', 1], ['#ff0000', 1, true], ['#0000ff', 1, true], ['#0000ff', 1]];
+    store.addLines({ coords, palette, style });
+    assert.deepEqual(store.palette.dashes, [false, true, true, false]);
+    const renderer = new OverlayRenderer();
+    for (const view of [viewAt(30, 0, 1.3, 700, 450), viewAt(50, 8, 4.5, 640, 480), viewAt(43.2, 17.7, 3.7, 500, 400)]) {
+        const fast = target(view.width, view.height);
+        renderer.render([store], view, fast);
+        const slow = target(view.width, view.height);
+        drawAllLines(store, view, slow);
+        assert.deepEqual(fast.pixels, slow.pixels);
+    }
+
+    // Neither hides the other: under a later dashed line an earlier solid one shows in the gaps.
+    const view = viewAt(0, 0, 4, 400, 300);
+    const red = packCssColor('#ff0000');
+    const blue = packCssColor('#0000ff');
+    const colours = (first, second) => {
+        const both = new ElementStore();
+        both.addLines({ coords: [0, -5, 0, 5, 0, -5, 0, 5], palette: [first, second], style: [0, 1] });
+        const t = target(400, 300);
+        const counts = renderer.render([both], view, t);
+        return { lines: counts.lines, seen: new Set(t.pixels.filter((p) => p)) };
+    };
+    assert.deepEqual(colours(['#ff0000', 1], ['#0000ff', 1, true]), { lines: 2, seen: new Set([red, blue]) });
+    assert.deepEqual(colours(['#0000ff', 1, true], ['#ff0000', 1]), { lines: 2, seen: new Set([red]) });
+    assert.deepEqual(colours(['#0000ff', 1], ['#ff0000', 1]), { lines: 1, seen: new Set([red]) });
+});
+
+test('a dashed line keeps its dashes on the map while the view pans', () => {
+    const store = new ElementStore();
+    store.addLines({ coords: [10, -40, 10, 40], palette: [['#ff0000', 1, true]] });
+    // Both ends lie outside both views, so each view clips the line somewhere else.
+    const still = viewAt(10, 0, 4, 400, 300);
+    const panned = { ...still, originX: still.originX + 3 };
+    const row = Math.round(mercatorY(10) * still.size - still.originY);
+    const strandIn = (view) => {
+        const t = target(400, 300);
+        new OverlayRenderer().render([store], view, t);
+        return strand(t, true, row, 0, 399);
+    };
+    const before = strandIn(still);
+    assert.match(before, /0001111000/);
+    assert.equal(strandIn(panned).slice(0, 397), before.slice(3));
 });
 
 test('a line to an infinite longitude is left out and the rest still drawn', () => {
@@ -255,4 +378,59 @@ test('the pointer finds the marker of the topmost layer that has one there', () 
     // Without the home layer, the contact under it is found.
     renderer.render([contacts], view, target(400, 300));
     assert.deepEqual(renderer.markerAt(hx, hy, 6), { layer: 0, index: 0 });
+});
+
+test('a hollow marker is its rim round a centre left as it was, at both sizes', () => {
+    const line = packCssColor('#00ff00');
+    for (const zoom of [1.5, 5]) {
+        const store = new ElementStore();
+        store.addLines({ coords: [20, 10, 20, 50], palette: [['#00ff00', 1]] });
+        store.addMarkers({ coords: [20, 20, 20, 40], titles: ['filled', 'hollow'], hollow: new Uint8Array([0b10]) });
+        const view = viewAt(20, 30, zoom, 600, 300);
+        const t = target(600, 300);
+        const renderer = new OverlayRenderer();
+        renderer.render([store], view, t);
+        const y = Math.round(mercatorY(20) * view.size - view.originY);
+        const pixel = (lon, dx, dy) => t.pixels[(y + dy) * 600 + Math.round(mercatorX(lon) * view.size - view.originX) + dx];
+        const reach = zoom < 3 ? 3 : 4;
+        // The filled dot covers the line; the ring lets it through, and is clear beside it.
+        assert.notEqual(pixel(20, 0, 0), line, `zoom ${zoom}`);
+        assert.equal(pixel(40, 0, 0), line, `zoom ${zoom}`);
+        assert.equal(pixel(40, 0, 1), 0, `zoom ${zoom}`);
+        for (const [dx, dy] of [[reach - 1, 0], [0, 1 - reach], [1 - reach, 0], [0, reach - 1]]) {
+            assert.equal(pixel(40, dx, dy) >>> 24, 255, `zoom ${zoom}, rim at ${dx},${dy}`);
+            assert.equal(pixel(40, dx, dy), pixel(20, dx, dy), `zoom ${zoom}, same rim at ${dx},${dy}`);
+        }
+        // The pointer finds a hollow marker as it finds a filled one, its empty centre included.
+        const x = mercatorX(40) * view.size - view.originX;
+        assert.deepEqual(renderer.markerAt(x, y, 6), { layer: 0, index: 1 });
+        assert.deepEqual(renderer.markerAt(x + 2, y + 1, 6), { layer: 0, index: 1 });
+    }
+});
+
+test('a hollow sprite covers only its rim: a transparent centre, an opaque ring', () => {
+    for (const options of [{}, { radius: 2.5, rim: 1 }]) {
+        const filled = new MarkerSprite(options);
+        const hollow = new MarkerSprite({ ...options, hollow: true });
+        const stamped = (sprite) => {
+            const t = target(11, 11);
+            sprite.stamp(t.pixels, 11, 11, 5, 5);
+            return t.pixels;
+        };
+        const dot = stamped(filled);
+        const ring = stamped(hollow);
+        assert.equal(ring[5 * 11 + 5], 0);
+        assert.equal(dot[5 * 11 + 5] >>> 24, 255);
+        assert.equal(ring[5 * 11 + 5 + filled.reach - 1] >>> 24, 255);
+        // Nothing outside the dot, and fewer pixels than the dot.
+        for (let i = 0; i < ring.length; i++) assert.ok(!ring[i] || dot[i], `pixel ${i}`);
+        assert.ok(hollow.count < filled.count);
+    }
+});
+
+test('a hollow marker on the same pixel as a filled one is stamped too', () => {
+    const store = new ElementStore();
+    store.addMarkers({ coords: [10, 10, 10, 10, 10, 10], titles: [], hollow: new Uint8Array([0b010]) });
+    const counts = new OverlayRenderer().render([store], viewAt(15, 15, 3, 400, 300), target(400, 300));
+    assert.equal(counts.markers, 2);
 });

@@ -3,7 +3,7 @@ import { test } from 'node:test';
 import { applyMessage } from '../src/page/page-ops.js';
 import { WebMercator } from '../src/geo/projection.js';
 import { LayerStack } from '../src/overlay/layer-stack.js';
-import { float32FromBase64 } from '../src/page/float32-base64.js';
+import { float32FromBase64 } from '../src/page/base64.js';
 
 const base64 = (values) => Buffer.from(new Float32Array(values).buffer).toString('base64');
 const LAYERS = ['contacts', 'dx', 'home'];
@@ -197,4 +197,46 @@ test('text that is not base64 of whole float32 values is refused', () => {
     for (const text of [null, 42, 'AAA', 'AAA=', 'AAAAAAA=', 'AA$AAAAA', 'AAAA=AAA', 'AAAAAAé=']) {
         assert.throws(() => float32FromBase64(text), String(text));
     }
+});
+
+test('a palette entry dashes only with true as its third element; a message without it draws solid', () => {
+    const page = fakePage();
+    const failures = applyMessage(page, [
+        {
+            op: 'addLines', layer: 'contacts', coords32: base64([1, 2, 3, 4, 1, 2, 5, 6, 1, 2, 7, 8, 1, 2, 9, 9]),
+            palette: [['#808080', 1, true], ['#808080', 1], ['#808080', 1, 'yes'], ['#808080', 1, false]], style: [0, 1, 2, 3],
+        },
+        { op: 'addLines', layer: 'dx', coords32: base64([1, 2, 3, 4]), palette: [['#000000', 2]] },
+    ]);
+    assert.deepEqual(failures, []);
+    const contacts = page.layers.store('contacts');
+    const dashedOf = (store) => Array.from(store.segmentStyles.subarray(0, store.segmentCount), (s) => store.palette.dashes[s]);
+    assert.deepEqual(dashedOf(contacts), [true, false, false, false]);
+    assert.equal(contacts.palette.size, 2); // a dashed style is its own, and the false ones are one
+    assert.deepEqual(dashedOf(page.layers.store('dx')), [false]);
+});
+
+test('hollow markers come as a base64 bitset, the first marker in the lowest bit', () => {
+    const page = fakePage();
+    const bits = (bytes) => Buffer.from(bytes).toString('base64');
+    const coords = (n) => base64(Array.from({ length: 2 * n }, (_, i) => i % 80));
+    const { result: failures } = quietly(() => applyMessage(page, [
+        { op: 'addMarkers', layer: 'contacts', coords32: coords(3), titles: [] },
+        { op: 'addMarkers', layer: 'contacts', coords32: coords(10), titles: [], hollow: bits([0b10000001, 0b10]) },
+        { op: 'addMarkers', layer: 'contacts', coords32: coords(2), titles: [], hollow: bits([0b1, 0]) },
+        { op: 'addMarkers', layer: 'contacts', coords32: coords(2), titles: [], hollow: 'AB$C' },
+        { op: 'addMarkers', layer: 'dx', coords32: coords(1), titles: ['x'], hollow: bits([1]) },
+    ]));
+    assert.equal(failures.length, 2);
+    assert.match(failures[0], /hollow holds 2 bytes for 2 markers/);
+    const contacts = page.layers.store('contacts');
+    assert.equal(contacts.markerCount, 13);
+    assert.deepEqual(Array.from(contacts.hollow.subarray(0, 13)), [0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 1]);
+    assert.deepEqual(Array.from(page.layers.store('dx').hollow.subarray(0, 1)), [1]);
+    // A clear forgets which were hollow.
+    applyMessage(page, [
+        { op: 'clearMarkers', layer: 'contacts' },
+        { op: 'addMarkers', layer: 'contacts', coords32: coords(1), titles: [] },
+    ]);
+    assert.equal(contacts.hollow[0], 0);
 });

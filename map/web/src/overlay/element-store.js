@@ -32,6 +32,7 @@ export class ElementStore {
 
     clearMarkers() {
         this.markers = new Float64Array(32); // x, y per marker
+        this.hollow = new Uint8Array(16); // 1 per marker drawn as a ring
         this.titles = [];
         this.markerCount = 0;
     }
@@ -90,16 +91,23 @@ export class ElementStore {
         }
     }
 
-    // op: {coords: [lat, lon, ...] or a Float32Array, titles: [plain text, ...]}
+    // op: {coords: [lat, lon, ...] or a Float32Array, titles: [plain text, ...],
+    //      hollow?: Uint8Array of one bit per marker, the first marker in the lowest bit of byte 0}
     addMarkers(op) {
         const coords = op.coords;
         if (!isCoordinateList(coords)) throw new TypeError('addMarkers without coords');
         const titles = Array.isArray(op.titles) ? op.titles : [];
         const count = coords.length >> 1;
+        const hollow = op.hollow ?? null;
+        if (hollow && hollow.length !== (count + 7) >> 3) {
+            throw new TypeError(`hollow holds ${hollow.length} bytes for ${count} markers`);
+        }
         this.markers = ensureCapacity(this.markers, (this.markerCount + count) * 2);
+        this.hollow = ensureCapacity(this.hollow, this.markerCount + count);
         for (let i = 0; i < count; i++) {
             // Unusable positions become NaN, which every later test rejects.
             this.projection.project(+coords[i * 2], +coords[i * 2 + 1], this.markers, (this.markerCount + i) * 2);
+            this.hollow[this.markerCount + i] = hollow ? (hollow[i >> 3] >> (i & 7)) & 1 : 0;
             const title = titles[i];
             this.titles.push(typeof title === 'string' ? title : title == null ? '' : String(title));
         }

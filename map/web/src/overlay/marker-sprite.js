@@ -1,7 +1,8 @@
 import { packCssColor } from './palette.js';
 
-// A marker is a small pre-rendered dot with a dark rim, stamped pixel by pixel: no canvas call
-// per marker. Edge pixels keep their coverage as alpha so that the dot stays round.
+// A marker is a small pre-rendered dot with a dark rim, or with `hollow` only the rim, stamped
+// pixel by pixel: no canvas call per marker. Edge pixels keep their coverage as alpha so that the
+// dot stays round; a hollow one leaves its centre as it finds it.
 
 const SUBSAMPLES = 4;
 
@@ -30,7 +31,7 @@ export function blendOver(dst, color, alpha) {
 }
 
 export class MarkerSprite {
-    constructor({ radius = 3.5, rim = 1.2, fill = '#e0412b', outline = '#1b1b1b' } = {}) {
+    constructor({ radius = 3.5, rim = 1.2, fill = '#e0412b', outline = '#1b1b1b', hollow = false } = {}) {
         const fillWord = packCssColor(fill);
         const rimWord = packCssColor(outline);
         this.reach = Math.ceil(radius);
@@ -43,10 +44,9 @@ export class MarkerSprite {
                 for (let sy = 0; sy < SUBSAMPLES; sy++) {
                     for (let sx = 0; sx < SUBSAMPLES; sx++) {
                         const d = Math.hypot(px + (sx + 0.5) / SUBSAMPLES - 0.5, py + (sy + 0.5) / SUBSAMPLES - 0.5);
-                        if (d <= radius) {
-                            covered++;
-                            if (d > radius - rim) rimSamples++;
-                        }
+                        const onRim = d <= radius && d > radius - rim;
+                        if (onRim) rimSamples++;
+                        if (onRim || (d <= radius && !hollow)) covered++;
                     }
                 }
                 if (!covered) continue;

@@ -1,5 +1,5 @@
 import { ensureCapacity, trimCapacity } from './growable.js';
-import { clipSegment, drawThinLine, drawWideLine } from './line-raster.js';
+import { clipSegment, drawDashedThinLine, drawThinLine, drawWideLine } from './line-raster.js';
 import { MarkerGrid } from './marker-grid.js';
 import { MarkerSprite } from './marker-sprite.js';
 import { PixelSet } from './pixel-set.js';
@@ -14,14 +14,15 @@ const KEPT_MARKERS = 1024;
 //
 // Each element is projected with the view's scale and shift, in every world copy that the view
 // shows, clipped, and rounded to pixels. Elements that would paint the same pixels as a later one
-// of their layer (same pixel ends and width, whatever the colour) are skipped, walking backwards
-// so that the picture equals drawing everything in order: with a busy log most lines collapse
-// onto a few thousand distinct ones.
+// of their layer (same pixel ends, width and dashes or hollowness, whatever the colour) are
+// skipped, walking backwards so that the picture equals drawing everything in order: with a busy
+// log most lines collapse onto a few thousand distinct ones.
 export class OverlayRenderer {
     constructor() {
-        // Smaller dots while the whole world is in view, where markers crowd each other.
-        this._worldSprite = new MarkerSprite({ radius: 2.5, rim: 1 });
-        this._sprite = new MarkerSprite();
+        // Smaller dots while the whole world is in view, where markers crowd each other; each
+        // size filled, then hollow, so that a marker's hollow flag picks its sprite.
+        this._worldSprites = [false, true].map((hollow) => new MarkerSprite({ radius: 2.5, rim: 1, hollow }));
+        this._sprites = [false, true].map((hollow) => new MarkerSprite({ hollow }));
         this._grids = []; // per layer: where its markers were drawn
         this._seen = new PixelSet();
         this._kept = new Int32Array(5 * KEPT_LINES); // x0, y0, x1, y1, style of lines to draw
@@ -70,7 +71,9 @@ export class OverlayRenderer {
         const { size, originX, originY } = view;
         const segments = store.segments;
         const styles = store.segmentStyles;
-        const { colors, widths } = store.palette;
+        const { colors, widths, dashes } = store.palette;
+        // Dashes keep to the map's pixels, not to the ends of what is in view.
+        const dash = { x: Math.round(originX), y: Math.round(originY) };
         const maxX = width - 1;
         const maxY = height - 1;
         const clip = this._clip;
@@ -109,8 +112,9 @@ export class OverlayRenderer {
                     bx = tx;
                     by = ty;
                 }
-                // Keyed by width, not colour: a later line over the same pixels hides an earlier one.
-                if (!seen.add(ax | (ay << 16), bx | (by << 16), reach)) continue;
+                // Keyed by width and dashes, not colour: a later line over the same pixels hides an
+                // earlier one, but a dashed one does not hide a solid one, nor the reverse.
+                if (!seen.add(ax | (ay << 16), bx | (by << 16), reach * 2 + (dashes[style] ? 1 : 0))) continue;
                 if (keptCount * 5 + 5 > kept.length) kept = this._kept = ensureCapacity(kept, keptCount * 5 + 5);
                 const k = keptCount * 5;
                 kept[k] = ax;
@@ -125,10 +129,13 @@ export class OverlayRenderer {
         for (let n = keptCount - 1; n >= 0; n--) {
             const k = n * 5;
             const style = kept[k + 4];
-            if (widths[style] === 1) {
-                drawThinLine(pixels, width, kept[k], kept[k + 1], kept[k + 2], kept[k + 3], colors[style]);
+            if (widths[style] !== 1) {
+                drawWideLine(pixels, width, height, kept[k], kept[k + 1], kept[k + 2], kept[k + 3], colors[style], widths[style], clip,
+                    dashes[style] ? dash : null);
+            } else if (dashes[style]) {
+                drawDashedThinLine(pixels, width, kept[k], kept[k + 1], kept[k + 2], kept[k + 3], colors[style], dash);
             } else {
-                drawWideLine(pixels, width, height, kept[k], kept[k + 1], kept[k + 2], kept[k + 3], colors[style], widths[style], clip);
+                drawThinLine(pixels, width, kept[k], kept[k + 1], kept[k + 2], kept[k + 3], colors[style]);
             }
         }
         return keptCount;
@@ -136,9 +143,9 @@ export class OverlayRenderer {
 
     _renderMarkers(store, view, { pixels, width, height }, expected, grid) {
         const { size, originX, originY } = view;
-        const markers = store.markers;
-        const sprite = size < SMALL_MARKERS_BELOW ? this._worldSprite : this._sprite;
-        const reach = sprite.reach;
+        const { markers, hollow } = store;
+        const sprites = size < SMALL_MARKERS_BELOW ? this._worldSprites : this._sprites;
+        const reach = sprites[0].reach;
         const seen = this._seen;
         seen.clear(expected);
         let kept = this._keptMarkers;
@@ -153,7 +160,7 @@ export class OverlayRenderer {
             for (let copy = firstCopy; copy <= lastCopy; copy++) {
                 const px = Math.round(x + copy * size);
                 const py = Math.round(y);
-                if (!seen.add(px, py, 0)) continue;
+                if (!seen.add(px, py, hollow[i])) continue;
                 if (keptCount * 3 + 3 > kept.length) kept = this._keptMarkers = ensureCapacity(kept, keptCount * 3 + 3);
                 kept[keptCount * 3] = px;
                 kept[keptCount * 3 + 1] = py;
@@ -166,8 +173,9 @@ export class OverlayRenderer {
         for (let n = keptCount - 1; n >= 0; n--) {
             const px = kept[n * 3];
             const py = kept[n * 3 + 1];
-            sprite.stamp(pixels, width, height, px, py);
-            grid.add(px, py, kept[n * 3 + 2]);
+            const i = kept[n * 3 + 2];
+            sprites[hollow[i]].stamp(pixels, width, height, px, py);
+            grid.add(px, py, i);
         }
         grid.build();
         return keptCount;

@@ -24,6 +24,7 @@ export class Palette {
     constructor() {
         this.colors = [];
         this.widths = [];
+        this.dashes = [];
         this._index = new Map();
     }
 
@@ -31,16 +32,19 @@ export class Palette {
         return this.colors.length;
     }
 
-    // Index of the style [css colour, width], added if new.
+    // Index of the style [css colour, width, dashed?], added if new; only `true` dashes.
     intern(entry) {
-        const color = packCssColor(Array.isArray(entry) ? entry[0] : undefined);
-        const width = cleanWidth(Array.isArray(entry) ? entry[1] : 1);
-        const key = color * 16 + width;
+        const list = Array.isArray(entry) ? entry : [];
+        const color = packCssColor(list[0]);
+        const width = cleanWidth(list[1]);
+        const dashed = list[2] === true;
+        const key = (color * 16 + width) * 2 + (dashed ? 1 : 0);
         let index = this._index.get(key);
         if (index === undefined) {
             index = this.colors.length;
             this.colors.push(color);
             this.widths.push(width);
+            this.dashes.push(dashed);
             this._index.set(key, index);
         }
         return index;

@@ -1,5 +1,5 @@
 import { shortBox } from '../geo/mercator.js';
-import { float32FromBase64 } from './float32-base64.js';
+import { bytesFromBase64, float32FromBase64 } from './base64.js';
 
 function number(value, name) {
     const n = Number(value);
@@ -25,7 +25,11 @@ export const PAGE_OPS = {
         page.layers.store(op.layer).addLines({ ...op, coords: float32FromBase64(op.coords32) });
     },
     addMarkers(page, op) {
-        page.layers.store(op.layer).addMarkers({ ...op, coords: float32FromBase64(op.coords32) });
+        page.layers.store(op.layer).addMarkers({
+            ...op,
+            coords: float32FromBase64(op.coords32),
+            hollow: op.hollow === undefined ? null : bytesFromBase64(op.hollow),
+        });
     },
     clearLines(page, op) {
         page.clearLines(op.layer);

@@ -1,7 +1,7 @@
 const COLOR = /^#[0-9a-fA-F]{6}$/;
 
-// The band legend at the bottom left: a swatch, the label and the count per entry, hidden when
-// there are no entries; a small button folds it away and back.
+// The band legend at the bottom left: a swatch (dashed for what is drawn dashed), the label and
+// the count per entry, hidden when there are no entries; a small button folds it away and back.
 export class LegendBox {
     constructor(element) {
         this.element = element;
@@ -24,14 +24,14 @@ export class LegendBox {
         this._toggle.setAttribute('aria-expanded', String(!folded));
     }
 
-    // entries: [{label, color: "#RRGGBB", count}]
+    // entries: [{label, color: "#RRGGBB", count, dashed?: true}]
     show(entries) {
         const list = Array.isArray(entries) ? entries : [];
         this._list.replaceChildren(...list.map((entry) => {
             const item = document.createElement('li');
             const swatch = document.createElement('span');
-            swatch.className = 'legend-swatch';
-            if (COLOR.test(entry?.color)) swatch.style.backgroundColor = entry.color;
+            swatch.className = entry?.dashed === true ? 'legend-swatch dashed' : 'legend-swatch';
+            if (COLOR.test(entry?.color)) swatch.style.setProperty('--swatch', entry.color);
             const label = document.createElement('span');
             label.className = 'legend-label';
             label.textContent = entry?.label == null ? '' : String(entry.label);
