@@ -19,15 +19,21 @@ void AdifRecord::Set(AdifField field, std::string_view raw, AdifEncoding encodin
         raw.remove_suffix(1);
     const std::size_t index = static_cast<std::size_t>(field);
     const bool upper = !(kFreeTextFields & AdifFieldBit(field));
-    bool plain = true; // ASCII, which reads the same in either encoding, and in its final case
-    for (const char c : raw)
-        plain &= static_cast<unsigned char>(c) < 0x80 && !(upper && c >= 'a' && c <= 'z');
-    if (plain) {
+    unsigned char bits = 0;
+    bool lower = false;
+    for (const char c : raw) {
+        bits |= static_cast<unsigned char>(c);
+        lower |= c >= 'a' && c <= 'z';
+    }
+    const bool ascii = !(bits & 0x80); // reads the same in either encoding
+    if (ascii && !(upper && lower)) {
         values[index] = raw;
     } else {
         std::string& target = decoded[index];
         target.clear();
-        if (encoding == AdifEncoding::Windows1252)
+        if (ascii)
+            target.assign(raw);
+        else if (encoding == AdifEncoding::Windows1252)
             AppendWindows1252(target, raw);
         else
             AppendValidUtf8(target, raw);
