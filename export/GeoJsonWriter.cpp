@@ -17,9 +17,21 @@ void Position(JsonWriter& w, double lat, double lon) {
     w.Raw(']');
 }
 
+void AppendProperties(JsonWriter& w, const std::vector<ContactProperty>& properties) {
+    for (const ContactProperty& property : properties) {
+        w.Raw(',');
+        w.Key(property.Name);
+        if (property.IsNumber)
+            w.Number(property.Number);
+        else
+            w.String(property.Text);
+    }
+}
+
 } // namespace
 
-std::string GeoJsonText(const MapModel& map) {
+std::string GeoJsonText(const MapModel& map, const LoggedContacts& contacts) {
+    const ContactDescriptions descriptions(map, contacts);
     JsonWriter w;
     w.Raw("{\"type\":\"FeatureCollection\",\"features\":[");
     bool first = true;
@@ -43,6 +55,7 @@ std::string GeoJsonText(const MapModel& map) {
             w.String(CssColor(line.StrokeColor));
             w.Raw(",\"stroke-width\":");
             w.Number(static_cast<long long>(line.StrokeWidth));
+            AppendProperties(w, descriptions.Of(line));
             w.Raw("}}");
         },
         [&](const MapMarker& marker) {
@@ -52,12 +65,13 @@ std::string GeoJsonText(const MapModel& map) {
             w.Raw("},\"properties\":{\"title\":");
             // A title holds what the log held: JSON readers refuse bytes that are not UTF-8.
             w.String(ValidUtf8(marker.Title));
+            AppendProperties(w, descriptions.Of(marker));
             w.Raw("}}");
         });
     w.Raw("\n]}\n");
     return std::move(w.text);
 }
 
-void WriteGeoJson(const MapModel& map, const std::string& path) {
-    WriteOutputFile(path, GeoJsonText(map));
+void WriteGeoJson(const MapModel& map, const std::string& path, const LoggedContacts& contacts) {
+    WriteOutputFile(path, GeoJsonText(map, contacts));
 }

@@ -62,6 +62,24 @@ void AppendCoordinate(std::string& out, const LatLon& p) {
     AppendShortest(out, p.Lat);
 }
 
+// KML wants ExtendedData after a Placemark's name and style, before its geometry.
+void AppendExtendedData(std::string& out, const std::vector<ContactProperty>& properties) {
+    if (properties.empty())
+        return;
+    out += "<ExtendedData>";
+    for (const ContactProperty& property : properties) {
+        out += "<Data name=\"";
+        out += property.Name;
+        out += "\"><value>";
+        if (property.IsNumber)
+            AppendShortest(out, property.Number);
+        else
+            AppendXmlText(out, property.Text);
+        out += "</value></Data>";
+    }
+    out += "</ExtendedData>";
+}
+
 using StyleKey = std::pair<std::uint32_t, int>; // colour, width
 
 std::string StyleId(const StyleKey& key) {
@@ -70,7 +88,9 @@ std::string StyleId(const StyleKey& key) {
 
 } // namespace
 
-std::string KmlText(const MapModel& map, const std::string& documentName) {
+std::string KmlText(const MapModel& map, const std::string& documentName,
+                    const LoggedContacts& contacts) {
+    const ContactDescriptions descriptions(map, contacts);
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n<Document>\n<name>";
     AppendXmlText(out, documentName);
@@ -90,7 +110,9 @@ std::string KmlText(const MapModel& map, const std::string& documentName) {
         map,
         [&](const MapPolyline& line) {
             out += "<Placemark><styleUrl>#" + StyleId({line.StrokeColor, line.StrokeWidth}) +
-                   "</styleUrl><LineString><tessellate>1</tessellate><coordinates>";
+                   "</styleUrl>";
+            AppendExtendedData(out, descriptions.Of(line));
+            out += "<LineString><tessellate>1</tessellate><coordinates>";
             for (std::uint32_t i = 0; i < line.PointCount; ++i) {
                 if (i > 0)
                     out += ' ';
@@ -101,7 +123,9 @@ std::string KmlText(const MapModel& map, const std::string& documentName) {
         [&](const MapMarker& marker) {
             out += "<Placemark><name>";
             AppendXmlText(out, marker.Title);
-            out += "</name><Point><coordinates>";
+            out += "</name>";
+            AppendExtendedData(out, descriptions.Of(marker));
+            out += "<Point><coordinates>";
             AppendCoordinate(out, {marker.Latitude, marker.Longitude});
             out += "</coordinates></Point></Placemark>\n";
         });
@@ -109,6 +133,7 @@ std::string KmlText(const MapModel& map, const std::string& documentName) {
     return out;
 }
 
-void WriteKml(const MapModel& map, const std::string& documentName, const std::string& path) {
-    WriteOutputFile(path, KmlText(map, documentName));
+void WriteKml(const MapModel& map, const std::string& documentName, const std::string& path,
+              const LoggedContacts& contacts) {
+    WriteOutputFile(path, KmlText(map, documentName, contacts));
 }

@@ -23,14 +23,14 @@ ExportFormat ExportFormatOf(const QString& path) {
 }
 
 void ExportMap(const MapModel& map, const QString& path, const std::string& documentName,
-               const std::function<QImage()>& picture) {
+               const std::function<QImage()>& picture, const LoggedContacts& contacts) {
     const std::string file = QFile::encodeName(path).toStdString();
     switch (ExportFormatOf(path)) {
     case ExportFormat::GeoJson:
-        WriteGeoJson(map, file);
+        WriteGeoJson(map, file, contacts);
         break;
     case ExportFormat::Kml:
-        WriteKml(map, documentName, file);
+        WriteKml(map, documentName, file, contacts);
         break;
     case ExportFormat::Png: {
         QImage image;

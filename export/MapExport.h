@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/ContactProperties.h"
 #include "map/MapModel.h"
 
 #include <QImage>
@@ -15,7 +16,7 @@ enum class ExportFormat { GeoJson, Kml, Png };
 ExportFormat ExportFormatOf(const QString& path);
 
 // Writes the map to `path` in the format its extension asks for. `documentName` names the KML
-// document; `picture` is called for a PNG only. Throws std::runtime_error naming the file and
-// the problem.
+// document; `picture` is called for a PNG only. GeoJSON and KML describe the contacts of
+// `contacts` (see GeoJsonText). Throws std::runtime_error naming the file and the problem.
 void ExportMap(const MapModel& map, const QString& path, const std::string& documentName,
-               const std::function<QImage()>& picture);
+               const std::function<QImage()>& picture, const LoggedContacts& contacts = {});
