@@ -185,6 +185,14 @@ void Measure(const std::string& self, const std::string& adifscan, const std::st
         StationPlotter plotter(map);
         PlotLog(plotter, map, bytes);
         PrintFigure("contacts", plotter.QsoCount(), "");
+        // "Every contact" ticked and cleared again on the log drawn: the table drawn anew.
+        PrintFigure("replot_ms", BestMilliseconds([&] {
+                        plotter.Placement = plotter.Placement == PlacementRule::GridSquare
+                                                ? PlacementRule::EveryContact
+                                                : PlacementRule::GridSquare;
+                        return Time([&] { plotter.Replot(); });
+                    }),
+                    "ms");
         PrintFigure("lines", static_cast<double>(map.Polylines().size()), "");
         PrintFigure("markers", static_cast<double>(map.Markers().size()), "");
         std::string message;
