@@ -6,6 +6,7 @@
 #include "adif/AdifSource.h"
 #include "adif/HoldsAdif.h"
 #include "adif/LogText.h"
+#include "country/CountryTable.h"
 #include "map/MapModel.h"
 #include "plot/LogPlotting.h"
 #include "plot/StationPlotter.h"
@@ -128,6 +129,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PlotLog(plotter, map, bytes);
     CheckMap(map, plotter.Stats(), records);
     plotter.LoadSummary();
+
+    // Every contact placed: VUCC squares, locations, DXCC numbers and call signs from any bytes.
+    static const CountryTable countries =
+        CountryTable::Parse("K,United States,291,NA,5,8,37.60,91.87,5.0,AA K N W6<34.0/118.2> "
+                            "=W1AW/MM;\nDL,Fed. Rep. of Germany,230,EU,14,28,51.00,-10.00,-1.0,"
+                            "DA DL;\n");
+    plotter.SetCountryTable(&countries);
+    plotter.Placement = PlacementRule::EveryContact;
+    plotter.Replot();
+    CheckMap(map, plotter.Stats(), records);
+    plotter.LoadSummary();
+    plotter.Placement = PlacementRule::GridSquare;
+    plotter.Replot();
 
     // Drawn a record at a time, as the window does while it shows progress: the same result.
     MapModel stepped;
