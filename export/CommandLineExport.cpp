@@ -1,6 +1,7 @@
 #include "export/CommandLineExport.h"
 
 #include "adif/LogText.h"
+#include "country/CountryFile.h"
 #include "export/MapExport.h"
 #include "export/MapSnapshot.h"
 #include "plot/LogPlotting.h"
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -27,6 +29,7 @@ namespace {
 const QString kExport = QStringLiteral("export");
 const QString kHome = QStringLiteral("home");
 const QString kMiles = QStringLiteral("miles");
+const QString kPlace = QStringLiteral("place");
 const QString kService = QStringLiteral("service");
 const QString kSize = QStringLiteral("size");
 
@@ -41,6 +44,7 @@ struct ExportRequest {
     MapService Service = MapService::OpenLayers;
     QSize Size{1600, 1000};
     bool Miles = false;
+    PlacementRule Placement = PlacementRule::GridSquare;
     std::string Home;
 };
 
@@ -56,6 +60,16 @@ MapService ServiceNamed(const QString& name) {
     }
     throw std::runtime_error("Unknown map service \"" + name.toStdString() +
                              "\" (one of: " + names + ")");
+}
+
+PlacementRule PlacementFrom(const QString& text) {
+    if (text == QLatin1String("grid"))
+        return PlacementRule::GridSquare;
+    if (text == QLatin1String("all"))
+        return PlacementRule::EveryContact;
+    throw std::runtime_error("Invalid --place \"" + text.toStdString() +
+                             "\" (use grid: contacts with a grid square, or all: every contact "
+                             "that can be placed)");
 }
 
 QSize SizeFrom(const QString& text) {
@@ -85,6 +99,8 @@ ExportRequest RequestFrom(const QCommandLineParser& parser) {
     if (parser.isSet(kSize))
         request.Size = SizeFrom(parser.value(kSize));
     request.Miles = parser.isSet(kMiles);
+    if (parser.isSet(kPlace))
+        request.Placement = PlacementFrom(parser.value(kPlace));
     request.Home = StationHomeFrom(parser);
     return request;
 }
@@ -98,11 +114,18 @@ QString KeyFor(MapService service) {
 
 int Export(const ExportRequest& request) {
     const std::string bytes = ReadAdifLogFile(QFile::encodeName(request.Log).toStdString());
+    std::string countryProblem;
+    const std::unique_ptr<CountryTable> countries = LoadUsersCountryTable(countryProblem);
+    if (!countries && request.Placement == PlacementRule::EveryContact)
+        PrintCommandLineError(countryProblem + " Contacts without a position of their own stay "
+                                               "off the map.");
     MapModel map;
     StationPlotter plotter(map);
     plotter.Miles = request.Miles;
+    plotter.Placement = request.Placement;
+    plotter.SetCountryTable(countries.get());
     plotter.SetStationHome(request.Home);
-    PlotLog(plotter, map, bytes);
+    PlotLog(plotter, map, bytes, QFileInfo(request.Log).fileName().toStdString());
     std::fprintf(stderr, "%s\n", PrintableText(plotter.LoadSummary()).c_str());
 
     if (request.Format == ExportFormat::Png) {
@@ -110,7 +133,8 @@ int Export(const ExportRequest& request) {
         map.SetAPIKey(KeyFor(request.Service));
     }
     ExportMap(map, request.Output, QFileInfo(request.Log).fileName().toStdString(),
-              [&] { return RenderMap(map, request.Size, kDrawingTimeout); });
+              [&] { return RenderMap(map, request.Size, kDrawingTimeout); },
+              {&plotter.Contacts(), plotter.Countries()});
     return 0;
 }
 
@@ -146,6 +170,12 @@ void AddExportOptions(QCommandLineParser& parser) {
                                      "MY_GRIDSQUARE (the log's own always wins)."),
                       QStringLiteral("GRID")});
     parser.addOption({kMiles, QStringLiteral("With --export: distances in miles.")});
+    parser.addOption({kPlace,
+                      QStringLiteral("With --export: which contacts to draw: grid (those with a "
+                                     "grid square, the default) or all (also those placed by "
+                                     "their VUCC squares, location, DXCC entity or call-sign "
+                                     "prefix)."),
+                      QStringLiteral("grid|all")});
     parser.addOption({kService,
                       QStringLiteral("With --export to PNG: the map service (default "
                                      "OpenLayers)."),

@@ -319,7 +319,8 @@ void TMapMain::ExportMapClick() {
     if (path.isEmpty())
         return;
     const QString document = noLog ? QStringLiteral("Plot Tesserin") : log.fileName();
-    ExportMap(*map, path, document.toStdString(), [this] { return GrabMapView(*mapView); });
+    ExportMap(*map, path, document.toStdString(), [this] { return GrabMapView(*mapView); },
+              {&plotter->Contacts(), plotter->Countries()});
     ShowStatus(tr("Map exported to %1").arg(QDir::toNativeSeparators(path)));
 }
 
