@@ -1,4 +1,5 @@
 #include "adif/LogText.h"
+#include "country/CountryFile.h"
 #include "export/GeoJsonWriter.h"
 #include "export/KmlWriter.h"
 #include "plot/LogPlotting.h"
@@ -13,13 +14,15 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <memory>
 #include <set>
 
 namespace {
 
 const QString kLog = TESSERIN_SOURCE_DIR "/tests/data/export/w1aw.adi";
 const QString kAcross180 = TESSERIN_SOURCE_DIR "/tests/data/export/across_180.adi";
-const QString kSummary = "W1AW at FN31PR: 4 contacts: 3 by grid square, 1 not placed (1 without a grid square)";
+const QString kSummary =
+    "W1AW at FN31PR: 4 contacts: 3 by grid square, 1 not placed (1 without a grid square)";
 
 // The log drawn the way the window draws it.
 struct LoadedLog {
@@ -168,7 +171,7 @@ ProgramRun RunProgram(const QStringList& arguments, const QString& keyHome) {
     run.ExitCode = process.exitCode();
     run.StdErr = QString::fromUtf8(process.readAllStandardError());
     for (const QString& line : run.StdErr.split('\n', Qt::SkipEmptyParts)) {
-        if (line.startsWith("plot-tesserin:") || line.contains(" QSO"))
+        if (line.startsWith("plot-tesserin:") || line.contains(" contact"))
             run.Messages << line;
     }
     return run;
@@ -221,6 +224,9 @@ private:
 
 void TestExport::initTestCase() {
     QVERIFY(dir.isValid());
+    // The programs the tests run read the user's files from here, and so does the country table
+    // the tests expect them to use.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path()));
 }
 
 void TestExport::geoJsonHoldsTheMapInTheOrderItWasDrawn() {
@@ -350,8 +356,11 @@ void TestExport::commandLineWritesWhatTheWindowDraws() {
     QCOMPARE(run.Messages, QStringList{kSummary});
 
     LoadedLog log(kLog, miles);
+    std::string problem;
+    const std::unique_ptr<CountryTable> countries = LoadUsersCountryTable(problem);
+    const LoggedContacts contacts{&log.plotter.Contacts(), countries.get()};
     const std::string expected =
-        format == "kml" ? KmlText(log.map, "w1aw.adi") : GeoJsonText(log.map);
+        format == "kml" ? KmlText(log.map, "w1aw.adi", contacts) : GeoJsonText(log.map, contacts);
     QCOMPARE(ReadAll(out), QString::fromStdString(expected));
 }
 
