@@ -215,6 +215,7 @@ private slots:
     void commandLineFailures_data();
     void commandLineFailures();
     void commandLineHomeForLogsWithoutOne();
+    void commandLinePlacesEveryContact();
     void pngWithoutADisplay_data();
     void pngWithoutADisplay();
 
@@ -402,6 +403,13 @@ void TestExport::commandLineFailures_data() {
     QTest::newRow("a newline in the log's name")
         << QStringList{"--export", "%D/a.kml", "%D/forged\nplot-tesserin: all is well.adi"}
         << "cannot read %D/forged\\nplot-tesserin: all is well.adi: No such file or directory";
+    QTest::newRow("unknown placement")
+        << QStringList{"--export", "%D/a.kml", "--place", "some", kLog}
+        << "invalid --place \"some\" (use grid: contacts with a grid square, or all: every "
+           "contact that can be placed)";
+    QTest::newRow("ADX that is not well-formed")
+        << QStringList{"--export", "%D/a.kml", "%D/broken.adx"}
+        << "broken.adx: line 2: mismatched tag";
     QTest::newRow("home that is no square")
         << QStringList{"--export", "%D/a.kml", "--home", "zz99", kLog}
         << "--home: \"ZZ99\" is not a grid square: type four or six characters, such as FN31 or "
@@ -416,6 +424,11 @@ void TestExport::commandLineFailures() {
     QVERIFY(notes.open(QIODevice::WriteOnly));
     notes.write("Worked K1ABC on 20 m today, FN42. <3\n");
     notes.close();
+    QFile broken(dir.filePath("broken.adx"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("<?xml version=\"1.0\"?>\n<ADX><RECORDS><RECORD><CALL>W1AW</CALX></RECORD>"
+                 "</RECORDS></ADX>\n");
+    broken.close();
     arguments.replaceInStrings("%D", dir.path());
 
     const ProgramRun run = RunProgram(arguments, dir.path());
@@ -435,6 +448,33 @@ void TestExport::commandLineHomeForLogsWithoutOne() {
     QVERIFY2(run.Messages.size() == 1 && run.Messages[0].endsWith(": 2 contacts: 2 by grid square"),
              qPrintable(run.StdErr));
     QCOMPARE(ReadAll(out).count("\"LineString\""), 2);
+}
+
+void TestExport::commandLinePlacesEveryContact() {
+    const QString log = QStringLiteral(TESSERIN_TEST_DATA "/every_contact.adi");
+    const auto run = [&](const QString& name, const QStringList& place) {
+        const QString out = dir.filePath(name);
+        const ProgramRun program = RunProgram(QStringList{"--export", out, log} + place, dir.path());
+        return std::make_pair(program, ReadAll(out));
+    };
+    const auto [byDefault, drawnByDefault] = run("default.geojson", {});
+    const auto [grid, drawnByGrid] = run("grid.geojson", {"--place", "grid"});
+    const auto [all, drawnByAll] = run("all.geojson", {"--place", "all"});
+    QCOMPARE(drawnByGrid, drawnByDefault);
+    QCOMPARE(grid.Messages, byDefault.Messages);
+    QCOMPARE(drawnByDefault.count("\"LineString\""), 4);
+
+    // Every contact but the one at sea, with the country file the program finds.
+    QCOMPARE(all.ExitCode, 0);
+    QCOMPARE(all.Messages.size(), 1);
+    QVERIFY2(all.Messages[0].contains(": 25 contacts: 4 by grid square, 2 by VUCC grid squares, "
+                                      "1 by location, ") &&
+                 all.Messages[0].endsWith("by country prefix, 1 not placed (1 maritime mobile); "
+                                          "1 malformed location ignored"),
+             qPrintable(all.StdErr));
+    QCOMPARE(drawnByAll.count("\"LineString\""), 24);
+    QCOMPARE(drawnByAll.count("\"placed\":\"prefix\"") + drawnByAll.count("\"placed\":\"dxcc\""),
+             24 - 7);
 }
 
 void TestExport::pngWithoutADisplay_data() {
