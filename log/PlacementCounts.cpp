@@ -14,6 +14,16 @@ std::string Counted(int count, const char* one, const char* many) {
     return WithThousands(count) + ' ' + (count == 1 ? one : many);
 }
 
+// "612 by grid square, 40 by location": the counts that are not zero, with their labels.
+template <std::size_t N>
+std::string CountList(const std::array<int, N>& counts, const char* const (&labels)[N]) {
+    std::string list;
+    for (std::size_t i = 0; i < N; ++i)
+        if (counts[i] > 0)
+            list += (list.empty() ? "" : ", ") + WithThousands(counts[i]) + ' ' + labels[i];
+    return list;
+}
+
 } // namespace
 
 std::string WithThousands(long long value) {
@@ -40,25 +50,13 @@ int PlacementCounts::Contacts() const {
 
 std::string PlacementSummary(const PlacementCounts& counts) {
     std::string text = Counted(counts.Contacts(), "contact", "contacts");
-    const char* separator = ": ";
-    for (std::size_t source = 1; source < counts.Placed.size(); ++source) {
-        if (counts.Placed[source] == 0)
-            continue;
-        text += separator + WithThousands(counts.Placed[source]) + ' ' + kPlacedBy[source];
-        separator = ", ";
-    }
+    std::string parts = CountList(counts.Placed, kPlacedBy);
     const int unplaced = counts.Contacts() - counts.PlacedCount();
-    if (unplaced > 0) {
-        text += separator + WithThousands(unplaced) + " not placed (";
-        const char* inner = "";
-        for (std::size_t reason = 0; reason < counts.Unplaced.size(); ++reason) {
-            if (counts.Unplaced[reason] == 0)
-                continue;
-            text += inner + WithThousands(counts.Unplaced[reason]) + ' ' + kNotPlaced[reason];
-            inner = ", ";
-        }
-        text += ')';
-    }
+    if (unplaced > 0)
+        parts += (parts.empty() ? "" : ", ") + WithThousands(unplaced) + " not placed (" +
+                 CountList(counts.Unplaced, kNotPlaced) + ')';
+    if (!parts.empty())
+        text += ": " + parts;
     if (counts.MalformedLocations > 0)
         text += "; " + Counted(counts.MalformedLocations, "malformed location ignored",
                                "malformed locations ignored");
