@@ -4,24 +4,6 @@
 
 #include <utility>
 
-namespace {
-
-// Turns the plotter's Auto Zoom off for a step, and on again whatever happens in it.
-class AutoZoomOff {
-public:
-    explicit AutoZoomOff(StationPlotter& p) : plotter(p), wasOn(std::exchange(p.AutoZoom, false)) {}
-    ~AutoZoomOff() { plotter.AutoZoom = wasOn; }
-    AutoZoomOff(const AutoZoomOff&) = delete;
-    AutoZoomOff& operator=(const AutoZoomOff&) = delete;
-    bool WasOn() const { return wasOn; }
-
-private:
-    StationPlotter& plotter;
-    bool wasOn;
-};
-
-} // namespace
-
 LogPlotting::LogPlotting(StationPlotter& stationPlotter, MapModel& mapModel, std::string_view bytes,
                          std::string fileName)
     : plotter(stationPlotter), map(mapModel), records(bytes, std::move(fileName)) {
@@ -34,7 +16,7 @@ bool LogPlotting::Step(std::size_t count) {
     ClearUpperVectorRegisters();
     // A log is fitted once, where Auto Zoom would leave the view: the page would otherwise
     // move and redraw every contact for each step of the load.
-    const AutoZoomOff pause(plotter);
+    const AutoZoomPause pause(plotter);
     for (std::size_t i = 0; i < count && !done; ++i) {
         if (records.Next(record))
             plotter.ApplyRecord(record);

@@ -154,6 +154,8 @@ void StationPlotter::PlotRow(ContactTable::Row row, const std::string& homeGrid)
 
 void StationPlotter::Replot() {
     {
+        // The view stays where the user has it: nothing new is plotted, only drawn again.
+        const AutoZoomPause pause(*this);
         MapBatch batch(map);
         lastLine.clear();
         map.ClearPolylines(MapLayer::Contacts);

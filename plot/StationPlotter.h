@@ -10,6 +10,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 class CountryTable;
 
@@ -130,4 +131,19 @@ private:
     std::string cachedHomeSquare;
     bool cachedHomeUsable = false;
     LatLon cachedHome{};
+};
+
+// Turns a plotter's Auto Zoom off while it lives, and on again whatever happens meanwhile: a
+// whole log is fitted once, not once a contact.
+class AutoZoomPause {
+public:
+    explicit AutoZoomPause(StationPlotter& p) : plotter(p), wasOn(std::exchange(p.AutoZoom, false)) {}
+    ~AutoZoomPause() { plotter.AutoZoom = wasOn; }
+    AutoZoomPause(const AutoZoomPause&) = delete;
+    AutoZoomPause& operator=(const AutoZoomPause&) = delete;
+    bool WasOn() const { return wasOn; }
+
+private:
+    StationPlotter& plotter;
+    bool wasOn;
 };

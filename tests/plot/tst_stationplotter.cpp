@@ -439,9 +439,15 @@ void TestStationPlotter::everyContact() {
     QCOMPARE(map.Polylines(MapLayer::Contacts).size(), std::size_t(1));
     QCOMPARE(plotter.Contacts().Size(), std::size_t(5));
 
-    // The table holds every contact, so the option redraws the log without reading it again.
+    // The table holds every contact, so the option redraws the log without reading it again,
+    // and leaves the view where it is even with Auto Zoom ticked.
     plotter.Placement = PlacementRule::EveryContact;
+    plotter.AutoZoom = true;
+    map.TakeChanges();
     plotter.Replot();
+    QVERIFY(plotter.AutoZoom);
+    for (const MapChange& change : map.TakeChanges())
+        QVERIFY(change.What != MapChange::FitBounds && change.What != MapChange::Center);
     QCOMPARE(QString::fromStdString(plotter.LoadSummary()),
              "W1AW at FN31PR: 5 contacts: 1 by grid square, 3 by country prefix, 1 not placed "
              "(1 maritime mobile)");
