@@ -11,11 +11,32 @@
 
 namespace {
 
+// What every column does, whether it holds texts or numbers.
+std::size_t Bytes(const StringColumn& column) {
+    return column.MemoryBytes();
+}
 template <typename T>
 std::size_t Bytes(const std::vector<T>& column) {
     return column.capacity() * sizeof(T);
 }
-
+void ReserveRows(StringColumn& column, std::size_t rows) {
+    column.Reserve(rows);
+}
+template <typename T>
+void ReserveRows(std::vector<T>& column, std::size_t rows) {
+    column.reserve(rows);
+}
+void KeepRows(StringColumn& column, std::size_t rows) {
+    column.Truncate(rows);
+}
+template <typename T>
+void KeepRows(std::vector<T>& column, std::size_t rows) {
+    if (column.size() > rows)
+        column.resize(rows);
+}
+void Release(StringColumn& column) {
+    column.Clear();
+}
 template <typename T>
 void Release(std::vector<T>& column) {
     std::vector<T>().swap(column);
@@ -29,6 +50,11 @@ char Letter(std::string_view value) {
 std::uint16_t Number16(int value) {
     return value < 0 ? std::numeric_limits<std::uint16_t>::max()
                      : static_cast<std::uint16_t>(value);
+}
+
+// A zone, 0 for none.
+std::uint8_t Number8(int value) {
+    return static_cast<std::uint8_t>(std::max(0, value));
 }
 
 } // namespace
@@ -55,61 +81,55 @@ ContactTable::Row ContactTable::Append(const AdifRecord& record, std::string_vie
     }
 
     const Row row = static_cast<Row>(Size());
-    calls.Append(value(AdifField::Call));
-    gridSquares.Append(value(AdifField::GridSquare));
-    gridSquareExts.Append(value(AdifField::GridSquareExt));
-    vuccGrids.Append(value(AdifField::VuccGrids));
-    names.Append(value(AdifField::Name));
-    bandIds.push_back(bands.Intern(band));
-    modeIds.push_back(modes.Intern(value(AdifField::Mode)));
-    submodeIds.push_back(modes.Intern(value(AdifField::Submode)));
-    countryIds.push_back(countries.Intern(value(AdifField::Country)));
-    continentIds.push_back(continents.Intern(value(AdifField::Cont)));
-    stationIds.push_back(stations.Intern(stationCallsign));
-    homeIds.push_back(homes.Intern(home));
-    frequencies.push_back(mhz);
-    dates.push_back(ParseAdifDate(value(AdifField::QsoDate)));
-    times.push_back(ParseAdifTime(value(AdifField::TimeOn)));
-    latitudes.push_back(static_cast<float>(lat));
-    longitudes.push_back(static_cast<float>(lon));
-    dxcc.push_back(Number16(ParseDxcc(value(AdifField::Dxcc))));
-    cqZones.push_back(static_cast<std::uint8_t>(std::max(0, ParseCqZone(value(AdifField::Cqz)))));
-    ituZones.push_back(static_cast<std::uint8_t>(std::max(0, ParseItuZone(value(AdifField::Ituz)))));
-    qslReceived.push_back(Letter(value(AdifField::QslRcvd)));
-    lotwReceived.push_back(Letter(value(AdifField::LotwQslRcvd)));
-    flags.push_back(flag);
-    placements.push_back(PlacedBy::Nothing);
-    entities.push_back(kNoNumber16);
+    // A row is whole or absent: a column that cannot grow leaves the others as they were.
+    try {
+        calls.Append(value(AdifField::Call));
+        gridSquares.Append(value(AdifField::GridSquare));
+        gridSquareExts.Append(value(AdifField::GridSquareExt));
+        vuccGrids.Append(value(AdifField::VuccGrids));
+        names.Append(value(AdifField::Name));
+        bandIds.push_back(bands.Intern(band));
+        modeIds.push_back(modes.Intern(value(AdifField::Mode)));
+        submodeIds.push_back(modes.Intern(value(AdifField::Submode)));
+        countryIds.push_back(countries.Intern(value(AdifField::Country)));
+        continentIds.push_back(continents.Intern(value(AdifField::Cont)));
+        stationIds.push_back(stations.Intern(stationCallsign));
+        homeIds.push_back(homes.Intern(home));
+        frequencies.push_back(mhz);
+        dates.push_back(ParseAdifDate(value(AdifField::QsoDate)));
+        times.push_back(ParseAdifTime(value(AdifField::TimeOn)));
+        latitudes.push_back(static_cast<float>(lat));
+        longitudes.push_back(static_cast<float>(lon));
+        dxcc.push_back(Number16(ParseDxcc(value(AdifField::Dxcc))));
+        cqZones.push_back(Number8(ParseCqZone(value(AdifField::Cqz))));
+        ituZones.push_back(Number8(ParseItuZone(value(AdifField::Ituz))));
+        qslReceived.push_back(Letter(value(AdifField::QslRcvd)));
+        lotwReceived.push_back(Letter(value(AdifField::LotwQslRcvd)));
+        flags.push_back(flag);
+        placements.push_back(PlacedBy::Nothing);
+        entities.push_back(kNoNumber16);
+    } catch (...) {
+        ForEachColumn(*this, [row](auto& column) { KeepRows(column, row); });
+        throw;
+    }
     return row;
 }
 
 void ContactTable::Reserve(std::size_t rows) {
-    for (StringColumn* column : {&calls, &gridSquares, &gridSquareExts, &vuccGrids, &names})
-        column->Reserve(rows);
-    for (auto* column :
-         {&bandIds, &modeIds, &submodeIds, &countryIds, &continentIds, &stationIds, &homeIds})
-        column->reserve(rows);
-    frequencies.reserve(rows);
-    dates.reserve(rows);
-    times.reserve(rows);
-    latitudes.reserve(rows);
-    longitudes.reserve(rows);
-    dxcc.reserve(rows);
-    entities.reserve(rows);
-    cqZones.reserve(rows);
-    ituZones.reserve(rows);
-    flags.reserve(rows);
-    qslReceived.reserve(rows);
-    lotwReceived.reserve(rows);
-    placements.reserve(rows);
+    ForEachColumn(*this, [rows](auto& column) { ReserveRows(column, rows); });
 }
 
 void ContactTable::GrowForLog(double fractionRead) {
     constexpr std::size_t kSample = 4096;
-    if (grown || Size() < kSample || !(fractionRead > 0))
+    const std::size_t rows = Size();
+    if (rows < kSample || rows < reservedFor || !(fractionRead > 0))
         return;
-    grown = true;
-    Reserve(static_cast<std::size_t>(static_cast<double>(Size()) / fractionRead * 1.02));
+    // A log whose first records are denser than the rest would ask for far more than it needs:
+    // no step makes room for more than eight times what is there, and the next step comes when
+    // that room is full.
+    const auto expected = static_cast<std::size_t>(static_cast<double>(rows) / fractionRead * 1.02);
+    reservedFor = std::max(rows + rows / 2, std::min(expected, rows * 8));
+    Reserve(reservedFor);
 }
 
 void ContactTable::SetPlacement(Row r, PlacedBy source, int entity) {
@@ -125,37 +145,16 @@ std::size_t ContactTable::DroppedValues() const {
 }
 
 std::size_t ContactTable::MemoryBytes() const {
-    return calls.MemoryBytes() + gridSquares.MemoryBytes() + gridSquareExts.MemoryBytes() +
-           vuccGrids.MemoryBytes() + names.MemoryBytes() + bands.MemoryBytes() +
-           modes.MemoryBytes() + countries.MemoryBytes() + continents.MemoryBytes() +
-           stations.MemoryBytes() + homes.MemoryBytes() + Bytes(bandIds) +
-           Bytes(modeIds) + Bytes(submodeIds) + Bytes(countryIds) + Bytes(continentIds) +
-           Bytes(stationIds) + Bytes(homeIds) + Bytes(frequencies) + Bytes(dates) +
-           Bytes(times) + Bytes(latitudes) + Bytes(longitudes) + Bytes(dxcc) + Bytes(entities) +
-           Bytes(cqZones) + Bytes(ituZones) + Bytes(flags) + Bytes(qslReceived) +
-           Bytes(lotwReceived) + Bytes(placements);
+    std::size_t bytes = 0;
+    ForEachColumn(*this, [&bytes](const auto& column) { bytes += Bytes(column); });
+    for (const StringPool* pool : {&bands, &modes, &countries, &continents, &stations, &homes})
+        bytes += pool->MemoryBytes();
+    return bytes;
 }
 
 void ContactTable::Clear() {
-    grown = false;
-    for (StringColumn* column : {&calls, &gridSquares, &gridSquareExts, &vuccGrids, &names})
-        column->Clear();
+    reservedFor = 0;
+    ForEachColumn(*this, [](auto& column) { Release(column); });
     for (StringPool* pool : {&bands, &modes, &countries, &continents, &stations, &homes})
         pool->Clear();
-    for (auto* column :
-         {&bandIds, &modeIds, &submodeIds, &countryIds, &continentIds, &stationIds, &homeIds})
-        Release(*column);
-    Release(frequencies);
-    Release(dates);
-    Release(times);
-    Release(latitudes);
-    Release(longitudes);
-    Release(dxcc);
-    Release(entities);
-    Release(cqZones);
-    Release(ituZones);
-    Release(flags);
-    Release(qslReceived);
-    Release(lotwReceived);
-    Release(placements);
 }

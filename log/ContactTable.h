@@ -34,8 +34,9 @@ public:
     void Clear();
     // Room for `rows` rows in all, so that a big log's columns are not copied as they grow.
     void Reserve(std::size_t rows);
-    // Once the table holds a few thousand rows of a log read in order, and `fractionRead` of
-    // the log's bytes hold them, makes room for the whole log, once until Clear.
+    // For a log read in order, of which `fractionRead` of the bytes hold the rows so far: once
+    // the table holds a few thousand rows, makes room for the rows the rest of the log will
+    // bring, in a few steps. Cheap to call for every row.
     void GrowForLog(double fractionRead);
     // The bytes the table holds, reserved room included.
     std::size_t MemoryBytes() const;
@@ -93,5 +94,17 @@ private:
     std::vector<std::uint8_t> cqZones, ituZones, flags;
     std::vector<char> qslReceived, lotwReceived;
     std::vector<PlacedBy> placements;
-    bool grown = false;
+    std::size_t reservedFor = 0; // rows GrowForLog last made room for
+
+    // Calls `f` with every column that holds a value a row.
+    template <typename Table, typename F>
+    static void ForEachColumn(Table& table, F&& f) {
+        f(table.calls), f(table.gridSquares), f(table.gridSquareExts), f(table.vuccGrids);
+        f(table.names), f(table.bandIds), f(table.modeIds), f(table.submodeIds);
+        f(table.countryIds), f(table.continentIds), f(table.stationIds), f(table.homeIds);
+        f(table.frequencies), f(table.dates), f(table.times), f(table.latitudes);
+        f(table.longitudes), f(table.dxcc), f(table.entities), f(table.cqZones);
+        f(table.ituZones), f(table.flags), f(table.qslReceived), f(table.lotwReceived);
+        f(table.placements);
+    }
 };

@@ -6,8 +6,14 @@
 void StringColumn::Append(std::string_view value) {
     if (value.size() > std::numeric_limits<std::uint32_t>::max() - chars.size())
         throw std::length_error("The log holds more text than the contact table can keep.");
+    const std::size_t before = chars.size();
     chars.append(value);
-    ends.push_back(static_cast<std::uint32_t>(chars.size()));
+    try {
+        ends.push_back(static_cast<std::uint32_t>(chars.size()));
+    } catch (...) {
+        chars.resize(before); // the text would otherwise open the next row
+        throw;
+    }
 }
 
 void StringColumn::Clear() {
@@ -21,4 +27,11 @@ void StringColumn::Reserve(std::size_t rows) {
     if (!ends.empty())
         chars.reserve(chars.size() / ends.size() * rows + rows / 8);
     ends.reserve(rows);
+}
+
+void StringColumn::Truncate(std::size_t rows) {
+    if (rows >= ends.size())
+        return;
+    ends.resize(rows);
+    chars.resize(rows == 0 ? 0 : ends.back());
 }

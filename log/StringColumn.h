@@ -21,6 +21,8 @@ public:
     void Clear();
     // Room for `rows` rows in all, of the length the rows so far have on average.
     void Reserve(std::size_t rows);
+    // Drops the rows from `rows` on.
+    void Truncate(std::size_t rows);
 
 private:
     std::string chars;

@@ -17,14 +17,20 @@ bool LogPlotting::Step(std::size_t count) {
     // A log is fitted once, where Auto Zoom would leave the view: the page would otherwise
     // move and redraw every contact for each step of the load.
     const AutoZoomPause pause(plotter);
-    for (std::size_t i = 0; i < count && !done; ++i) {
-        if (records.Next(record))
-            plotter.ApplyRecord(record);
-        else
-            done = true;
+    try {
+        for (std::size_t i = 0; i < count && !done; ++i) {
+            if (records.Next(record)) {
+                plotter.ApplyRecord(record);
+                plotter.GrowForLog(records.Fraction());
+            } else {
+                done = true;
+            }
+        }
+    } catch (...) {
+        plotter.AnnounceCount(); // what was drawn before the fault is counted
+        throw;
     }
     plotter.AnnounceCount();
-    plotter.GrowForLog(Fraction());
     if (done) {
         plotter.CountDamagedFields(static_cast<int>(records.DamagedFields()));
         map.SetLegend(plotter.BandLegend());

@@ -131,8 +131,10 @@ void StationPlotter::ApplyRecord(const AdifRecord& record) {
         return;
     ++qsoCount;
     ++stats.Records;
-    UseStationHomeIfNone();
-    PlotRow(contacts.Append(record, homeGridSquare, stationCallsign), homeGridSquare);
+    // The station's square stands in for a log without its own, and is marked as home once a
+    // contact is drawn from it.
+    const std::string& home = homeGridSquare.empty() ? stationHome : homeGridSquare;
+    PlotRow(contacts.Append(record, home, stationCallsign), home);
 }
 
 void StationPlotter::PlotRow(ContactTable::Row row, const std::string& homeGrid) {
@@ -144,6 +146,7 @@ void StationPlotter::PlotRow(ContactTable::Row row, const std::string& homeGrid)
         ++stats.Placement.MalformedLocations;
     if (place.Source == PlacedBy::Nothing)
         return;
+    UseStationHomeIfNone();
     // A band taken from the frequency places only what the grid square alone would not.
     const std::string band(everyContact || !contacts.BandFromFrequency(row) ? contacts.Band(row)
                                                                              : "");

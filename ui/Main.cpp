@@ -181,6 +181,7 @@ void TMapMain::FetchADIF_ButtonClick() {
 void TMapMain::LoadLog(const QString& path) {
     // Read before anything is cleared: a file that cannot be read changes nothing.
     std::string bytes = ReadAdifLogFile(QFile::encodeName(path).toStdString());
+    replotAfterLoad = false; // the log it was for goes
     loader->Cancel(); // a load under way ends before its text and status are replaced
     lastLogPath = path;
     logOnMap = true;
@@ -212,15 +213,20 @@ void TMapMain::ShowLogText() {
 
 void TMapMain::LoadFinished(bool cancelled) {
     cancelLoadShortcut->setEnabled(false);
-    if (std::exchange(replotAfterLoad, false))
-        plotter->Replot();
+    ReplotIfAsked();
     const QString summary = QString::fromStdString(plotter->LoadSummary());
     ShowStatus(cancelled ? tr("Loading cancelled: %1").arg(summary) : summary);
 }
 
 void TMapMain::LoadFailed(const QString& message) {
     cancelLoadShortcut->setEnabled(false);
+    ReplotIfAsked(); // what was drawn before the failure stays, drawn one way
     ReportFailure(message);
+}
+
+void TMapMain::ReplotIfAsked() {
+    if (std::exchange(replotAfterLoad, false))
+        plotter->Replot();
 }
 
 void TMapMain::ReportFailure(const QString& message) {
@@ -243,6 +249,7 @@ void TMapMain::HomeGridEditDone() {
 
 void TMapMain::EveryContactChange(bool on) {
     plotter->Placement = on ? PlacementRule::EveryContact : PlacementRule::GridSquare;
+    plotter->Miles = ui->DistanceCheckBox->isChecked(); // the titles are made anew
     const QString missing =
         on && !countries
             ? tr("%1 Contacts without a position of their own stay off the map.")
@@ -275,6 +282,7 @@ void TMapMain::PlotDxButtonClick() {
 }
 
 void TMapMain::ClrPlotsButtonClick() {
+    replotAfterLoad = false;
     loader->Cancel();
     logOnMap = false;
     plotter->ClearPlots();

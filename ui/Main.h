@@ -80,6 +80,7 @@ private:
     void ShowLogText();
     void LoadFinished(bool cancelled);
     void LoadFailed(const QString& message);
+    void ReplotIfAsked();
     void ReportFailure(const QString& message);
 
     Ui::TMapMain* ui;

@@ -369,6 +369,9 @@ void TestStationPlotter::stationHome_data() {
                        c + kFN42 + " K2ABC |  | 6049 km",
                        kHomeMarker,
                        "home: " + kJO62 + " "};
+    QTest::newRow("no contact drawn, no home marked")
+        << "<CALL:5>K1ABC <BAND:3>20M <EOR>\n" << "FN31PR"
+        << "" << QStringList{};
 }
 
 void TestStationPlotter::stationHome() {

@@ -612,6 +612,7 @@ void TestMainWindow::adxLogLoadsLikeItsAdiTwin() {
     QVERIFY2(closer.Text.contains("broken.adx: line "), qPrintable(closer.Text));
     QCOMPARE(window->Map()->Markers(MapLayer::Contacts).size(), std::size_t(2));
     QCOMPARE(window->Map()->Markers(MapLayer::Contacts).back().Title, adi[1].toStdString());
+    QCOMPARE(window->Form()->QsoCountEdit->text(), "2");
 }
 
 int main(int argc, char* argv[]) {
