@@ -46,9 +46,14 @@ void AddNumber(std::vector<ContactProperty>& out, const char* name, double numbe
     out.push_back({name, {}, number, true});
 }
 
+// The DXCC entity the log names; 0 means "none", which the contact's placement then says.
+int LoggedDxcc(const ContactTable& table, ContactTable::Row row) {
+    return table.Dxcc(row) > 0 ? table.Dxcc(row) : ContactTable::kNone;
+}
+
 int EntityOf(const ContactTable& table, ContactTable::Row row, const CountryTable& countries) {
-    if (table.Dxcc(row) != ContactTable::kNone) {
-        const int entity = countries.EntityOfDxcc(table.Dxcc(row));
+    if (LoggedDxcc(table, row) != ContactTable::kNone) {
+        const int entity = countries.EntityOfDxcc(LoggedDxcc(table, row));
         if (entity >= 0)
             return entity;
     }
@@ -80,12 +85,12 @@ std::vector<ContactProperty> ContactProperties(const ContactTable& table, Contac
 
     const int entity = countries ? EntityOf(table, row, *countries) : -1;
     const CountryEntity* country = entity >= 0 ? &countries->Entities()[entity] : nullptr;
-    if (table.Dxcc(row) != ContactTable::kNone)
-        AddNumber(out, "dxcc", table.Dxcc(row));
+    if (LoggedDxcc(table, row) != ContactTable::kNone)
+        AddNumber(out, "dxcc", LoggedDxcc(table, row));
     else if (country)
         AddNumber(out, "dxcc", country->Dxcc);
-    if (country)
-        AddText(out, "country", country->Name);
+    // Without the country table's name, the log's own.
+    AddText(out, "country", country ? std::string_view(country->Name) : table.Country(row));
 
     if (distanceMetres)
         AddNumber(out, "distance_km", std::round(*distanceMetres) / 1000.0);

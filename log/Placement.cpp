@@ -73,5 +73,5 @@ ContactPlace PlaceContact(const ContactTable& table, ContactTable::Row row, Plac
             return Placed(PlacedBy::Prefix, lookup.Latitude, lookup.Longitude, lookup.Entity);
         return NotPlacedFor(ReasonOf(lookup.Outcome));
     }
-    return NotPlacedFor(table.Call(row).empty() ? NotPlaced::NoCall : NotPlaced::UnknownPrefix);
+    return NotPlacedFor(table.Call(row).empty() ? NotPlaced::NoCall : NotPlaced::NoCountryTable);
 }

@@ -21,8 +21,9 @@ enum class NotPlaced : std::uint8_t {
     MaritimeMobile,
     AeronauticalMobile,
     UnknownPrefix,
+    NoCountryTable,
 };
-inline constexpr std::size_t kNotPlacedReasons = 6;
+inline constexpr std::size_t kNotPlacedReasons = 7;
 
 struct ContactPlace {
     PlacedBy Source = PlacedBy::Nothing;

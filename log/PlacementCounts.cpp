@@ -8,7 +8,7 @@ const char* const kPlacedBy[] = {"", "by grid square", "by VUCC grid squares", "
                                  "by DXCC entity", "by country prefix"};
 const char* const kNotPlaced[] = {"without a grid square", "with an unusable grid square",
                                   "without a call", "maritime mobile", "aeronautical mobile",
-                                  "unknown prefix"};
+                                  "unknown prefix", "without a country table"};
 
 std::string Counted(int count, const char* one, const char* many) {
     return WithThousands(count) + ' ' + (count == 1 ? one : many);

@@ -205,6 +205,15 @@ void TestContactProperties::describesTheContact_data() {
         << false << "LineString"
         << QByteArray(R"({"call":"K1ABC","gridsquare":"FN42","placed":"grid","dxcc":291,
                           "distance_km":165.113})");
+    QTest::newRow("DXCC 0, no entity: the call's country")
+        << home << QByteArrayList{"CALL=DL1XYZ", "DXCC=0"} << small << false << "LineString"
+        << QByteArray(R"({"call":"DL1XYZ","placed":"prefix","dxcc":230,
+                          "country":"Fed. Rep. of Germany","distance_km":6096.767})");
+    QTest::newRow("the log's country without a country table")
+        << home << QByteArrayList{"CALL=K1ABC", "GRIDSQUARE=FN42", "COUNTRY=United States"}
+        << QByteArray() << false << "LineString"
+        << QByteArray(R"({"call":"K1ABC","gridsquare":"FN42","placed":"grid",
+                          "country":"United States","distance_km":165.113})");
     QTest::newRow("placed by DXCC")
         << home << QByteArrayList{"CALL=XX1XX", "BAND=40m", "DXCC=223"} << small << false
         << "LineString" << QByteArray(R"({"call":"XX1XX","band":"40M","placed":"dxcc","dxcc":223,

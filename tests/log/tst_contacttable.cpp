@@ -53,49 +53,52 @@ void TestContactTable::placement_data() {
     QTest::addColumn<double>("lat");
     QTest::addColumn<double>("lon");
     QTest::addColumn<QString>("country");
+    QTest::addColumn<bool>("withCountries");
 
     const auto every = PlacementRule::EveryContact;
     const auto grid = PlacementRule::GridSquare;
     const auto none = NotPlaced::NoGridSquare;
     QTest::newRow("grid square") << "<CALL:4>W1AW<GRIDSQUARE:6>FN31pr" << grid << PlacedBy::Grid
-                                 << none << 41.7292 << -72.7083 << "";
+                                 << none << 41.7292 << -72.7083 << "" << true;
     QTest::newRow("8 characters: the map's first six")
         << "<CALL:4>W1AW<GRIDSQUARE:8>FN31pr45" << grid << PlacedBy::Grid << none << 41.7292
-        << -72.7083 << "";
+        << -72.7083 << "" << true;
     QTest::newRow("no grid square, grid rule")
         << "<CALL:5>DL1AB<DXCC:3>230" << grid << PlacedBy::Nothing << NotPlaced::NoGridSquare
-        << 0.0 << 0.0 << "";
+        << 0.0 << 0.0 << "" << true;
     QTest::newRow("unusable square, grid rule")
         << "<CALL:5>DL1AB<GRIDSQUARE:4>ZZ99" << grid << PlacedBy::Nothing
-        << NotPlaced::UnusableGridSquare << 0.0 << 0.0 << "";
+        << NotPlaced::UnusableGridSquare << 0.0 << 0.0 << "" << true;
     QTest::newRow("unusable square, then VUCC")
         << "<CALL:4>W1AW<GRIDSQUARE:4>ZZ99<VUCC_GRIDS:9>FN31,FN32" << every << PlacedBy::Vucc
-        << none << 42.0 << -73.0 << "";
+        << none << 42.0 << -73.0 << "" << true;
     QTest::newRow("four VUCC squares")
         << "<CALL:4>W1AW<VUCC_GRIDS:19>FN31,FN32,FN41,FN42" << every << PlacedBy::Vucc << none
-        << 42.0 << -72.0 << "";
+        << 42.0 << -72.0 << "" << true;
     QTest::newRow("three VUCC squares, then the location")
         << "<CALL:4>W1AW<VUCC_GRIDS:14>FN31,FN32,FN41<LAT:11>N041 30.000<LON:11>W072 15.000"
-        << every << PlacedBy::Location << none << 41.5 << -72.25 << "";
+        << every << PlacedBy::Location << none << 41.5 << -72.25 << "" << true;
     QTest::newRow("malformed location, then the DXCC entity")
         << "<CALL:5>W1ABC<LAT:10>N41 30.000<LON:11>W072 15.000<DXCC:3>230" << every
-        << PlacedBy::Dxcc << none << 51.0 << 10.0 << "Fed. Rep. of Germany";
+        << PlacedBy::Dxcc << none << 51.0 << 10.0 << "Fed. Rep. of Germany" << true;
     QTest::newRow("DXCC of a part counts for its whole entity")
         << "<CALL:5>GM0AB<DXCC:3>279" << every << PlacedBy::Dxcc << none << 56.82 << -4.18
-        << "Scotland";
+        << "Scotland" << true;
     QTest::newRow("unknown DXCC number, then the prefix")
         << "<CALL:6>DL1ABC<DXCC:3>998" << every << PlacedBy::Prefix << none << 51.0 << 10.0
-        << "Fed. Rep. of Germany";
+        << "Fed. Rep. of Germany" << true;
     QTest::newRow("a prefix's own position") << "<CALL:5>W6ABC" << every << PlacedBy::Prefix
-                                             << none << 34.05 << -118.25 << "United States";
+                                             << none << 34.05 << -118.25 << "United States" << true;
     QTest::newRow("maritime mobile") << "<CALL:7>W1AW/MM" << every << PlacedBy::Nothing
-                                     << NotPlaced::MaritimeMobile << 0.0 << 0.0 << "";
+                                     << NotPlaced::MaritimeMobile << 0.0 << 0.0 << "" << true;
     QTest::newRow("aeronautical mobile") << "<CALL:8>DL1AB/AM" << every << PlacedBy::Nothing
-                                         << NotPlaced::AeronauticalMobile << 0.0 << 0.0 << "";
+                                         << NotPlaced::AeronauticalMobile << 0.0 << 0.0 << "" << true;
     QTest::newRow("unknown prefix") << "<CALL:6>QQ1ABC" << every << PlacedBy::Nothing
-                                    << NotPlaced::UnknownPrefix << 0.0 << 0.0 << "";
+                                    << NotPlaced::UnknownPrefix << 0.0 << 0.0 << "" << true;
     QTest::newRow("no call") << "<BAND:3>20M" << every << PlacedBy::Nothing << NotPlaced::NoCall
-                             << 0.0 << 0.0 << "";
+                             << 0.0 << 0.0 << "" << true;
+    QTest::newRow("no country table") << "<CALL:6>DL1ABC<DXCC:3>230" << every << PlacedBy::Nothing
+                                      << NotPlaced::NoCountryTable << 0.0 << 0.0 << "" << false;
 }
 
 void TestContactTable::placement() {
@@ -106,10 +109,12 @@ void TestContactTable::placement() {
     QFETCH(double, lat);
     QFETCH(double, lon);
     QFETCH(QString, country);
+    QFETCH(bool, withCountries);
     const CountryTable countries = SmallCountryTable();
     ContactTable table;
     const auto row = AppendRecord(table, fields.toStdString());
-    const ContactPlace place = PlaceContact(table, row, rule, &countries);
+    const ContactPlace place =
+        PlaceContact(table, row, rule, withCountries ? &countries : nullptr);
     QCOMPARE(place.Source, source);
     if (source == PlacedBy::Nothing) {
         QCOMPARE(place.Reason, reason);
