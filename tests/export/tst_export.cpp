@@ -226,8 +226,10 @@ private:
 void TestExport::initTestCase() {
     QVERIFY(dir.isValid());
     // The programs the tests run read the user's files from here, and so does the country table
-    // the tests expect them to use.
+    // the tests expect them to use: the small one of the tests, whatever the system holds.
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path()));
+    QVERIFY(QDir(dir.path()).mkpath("DAXO"));
+    QVERIFY(QFile::copy(TESSERIN_TEST_DATA "/cty_small.csv", dir.filePath("DAXO/cty.csv")));
 }
 
 void TestExport::geoJsonHoldsTheMapInTheOrderItWasDrawn() {
@@ -464,17 +466,14 @@ void TestExport::commandLinePlacesEveryContact() {
     QCOMPARE(grid.Messages, byDefault.Messages);
     QCOMPARE(drawnByDefault.count("\"LineString\""), 4);
 
-    // Every contact but the one at sea, with the country file the program finds.
+    // With the small country table of the tests: the countries it knows.
     QCOMPARE(all.ExitCode, 0);
-    QCOMPARE(all.Messages.size(), 1);
-    QVERIFY2(all.Messages[0].contains(": 25 contacts: 4 by grid square, 2 by VUCC grid squares, "
-                                      "1 by location, ") &&
-                 all.Messages[0].endsWith("by country prefix, 1 not placed (1 maritime mobile); "
-                                          "1 malformed location ignored"),
-             qPrintable(all.StdErr));
-    QCOMPARE(drawnByAll.count("\"LineString\""), 24);
-    QCOMPARE(drawnByAll.count("\"placed\":\"prefix\"") + drawnByAll.count("\"placed\":\"dxcc\""),
-             24 - 7);
+    QCOMPARE(all.Messages,
+             QStringList{"W1AW at FN31PR: 25 contacts: 4 by grid square, 2 by VUCC grid squares, 1 "
+                         "by location, 5 by country prefix, 13 not placed (1 maritime mobile, 12 "
+                         "unknown prefix); 1 malformed location ignored"});
+    QCOMPARE(drawnByAll.count("\"LineString\""), 12);
+    QCOMPARE(drawnByAll.count("\"placed\":\"prefix\""), 5);
 }
 
 void TestExport::pngWithoutADisplay_data() {
