@@ -37,6 +37,11 @@ enum class AdifEncoding { Utf8, Windows1252 };
 // copied into the record's own strings, whose memory a reused record keeps.
 class AdifRecord {
 public:
+    AdifRecord() = default;
+    // A copy's views would still point into the original's strings.
+    AdifRecord(const AdifRecord&) = delete;
+    AdifRecord& operator=(const AdifRecord&) = delete;
+
     bool IsHeader = false; // the fields before <EOH>
 
     bool Has(AdifField field) const { return (present & AdifFieldBit(field)) != 0; }

@@ -15,6 +15,12 @@ public:
     static constexpr Id kEmpty = 0;
 
     StringPool();
+    // The map's keys view the pool's own texts: a copy would view the original's. A move keeps
+    // the deque's texts where they are.
+    StringPool(const StringPool&) = delete;
+    StringPool& operator=(const StringPool&) = delete;
+    StringPool(StringPool&&) = default;
+    StringPool& operator=(StringPool&&) = default;
     // The value's id. A pool that already holds 65,535 texts gives kEmpty for a new one and
     // counts it in Overflowed(): only a damaged or hostile log has that many modes or bands.
     Id Intern(std::string_view value);
