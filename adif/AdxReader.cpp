@@ -4,6 +4,8 @@
 #include "text/TextDecoding.h"
 #include "text/Utf8.h"
 
+// Debian's expat is built with DTD support; the header shows its limits on entities only so.
+#define XML_DTD
 #include <expat.h>
 
 #include <algorithm>
@@ -84,6 +86,10 @@ AdxReader::AdxReader(std::string_view logBytes, std::string name)
     // Expat's default, said here because it matters: with no external entity handler either, a
     // hostile file cannot make the program read another file or the network.
     XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
+    // Entities may make the text a little longer than the file, not the hundred times expat
+    // allows by default: a small hostile log must not fill the memory with one contact table.
+    XML_SetBillionLaughsAttackProtectionMaximumAmplification(parser, 2.0f);
+    XML_SetBillionLaughsAttackProtectionActivationThreshold(parser, 1u << 20);
 }
 
 AdxReader::~AdxReader() {

@@ -268,6 +268,15 @@ void TestAdx::malformed_data() {
                "<RECORD><NAME>&e9;</NAME></RECORD></RECORDS></ADX>"
         << 1
         << "log.adx: line 4: limit on input amplification factor (from DTD and entities) breached";
+    // Within expat's own limit (a hundred times the file) a small file would still make a table
+    // of hundreds of megabytes.
+    QByteArray wide = "<?xml version='1.0'?><!DOCTYPE ADX [<!ENTITY e '" +
+                      QByteArray(290, 'A') + "'>]>\n<ADX><RECORDS>\n" + one;
+    for (int i = 0; i < 400; ++i)
+        wide += "<RECORD><CALL>" + QByteArray("&e;").repeated(100) + "</CALL></RECORD>\n";
+    QTest::newRow("entities ten times the file")
+        << wide + "</RECORDS></ADX>" << 36
+        << "log.adx: line 39: limit on input amplification factor (from DTD and entities) breached";
     const QByteArray many = start + ManyRecords(5000, true) + "<RECORD><CALL>W9XYZ</RECORDS>";
     QTest::newRow("a fault after many blocks")
         << many << 5001 << QString("log.adx: line %1: mismatched tag").arg(many.count('\n') + 1);
