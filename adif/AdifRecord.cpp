@@ -12,11 +12,7 @@ constexpr unsigned kFreeTextFields = AdifFieldBit(AdifField::Name) |
 } // namespace
 
 void AdifRecord::Set(AdifField field, std::string_view raw, AdifEncoding encoding) {
-    using adif_tag::IsBlank;
-    while (!raw.empty() && IsBlank(raw.front()))
-        raw.remove_prefix(1);
-    while (!raw.empty() && IsBlank(raw.back()))
-        raw.remove_suffix(1);
+    raw = TrimBlanks(raw);
     const std::size_t index = static_cast<std::size_t>(field);
     const bool upper = !(kFreeTextFields & AdifFieldBit(field));
     unsigned char bits = 0;

@@ -4,6 +4,7 @@
 // scanner spends its time here.
 
 #include "text/AsciiCase.h"
+#include "text/Blanks.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -24,10 +25,6 @@ namespace adif_tag {
 
 // What a length counts. ADIF counts bytes; some loggers count a UTF-8 value's characters.
 enum class Lengths { Bytes, BytesOrUtf8Characters };
-
-inline bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
 
 inline bool IsContinuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;

@@ -14,7 +14,6 @@
 #include <stdexcept>
 #include <utility>
 
-using adif_tag::IsBlank;
 using adif_tag::NameIs;
 
 namespace {

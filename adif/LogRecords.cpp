@@ -28,7 +28,7 @@ bool LooksLikeAdx(std::string_view bytes) {
     } else if (text.substr(0, 3) == "\xEF\xBB\xBF") {
         text.remove_prefix(3);
     }
-    while (!text.empty() && adif_tag::IsBlank(text.front()))
+    while (!text.empty() && IsBlank(text.front()))
         text.remove_prefix(1);
     if (StartsWithName(text, "<?XML"))
         return true;
@@ -37,7 +37,7 @@ bool LooksLikeAdx(std::string_view bytes) {
     // "<ADX_..." would be an ADI field.
     const std::string_view after = text.substr(4);
     return after.empty() || after.front() == '>' || after.front() == '/' ||
-           adif_tag::IsBlank(after.front());
+           IsBlank(after.front());
 }
 
 struct LogRecords::Adi {

@@ -3,6 +3,7 @@
 #include "country/CountryKey.h"
 #include "country/CtyLine.h"
 #include "text/AsciiCase.h"
+#include "text/Blanks.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr std::string_view Blanks = " \t\r\n\v\f";
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 
 } // namespace
@@ -30,7 +30,7 @@ CountryTable CountryTable::Parse(std::string_view csvText) {
         ++lineNumber;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        if (line.find_first_not_of(Blanks) == std::string_view::npos)
+        if (TrimBlanks(line).empty())
             continue;
         try {
             if (table.entities.size() == kMaxEntities)
@@ -79,10 +79,9 @@ CallLookup CountryTable::Found(std::int32_t destination) const {
 }
 
 CallLookup CountryTable::Resolve(std::string_view call) const {
-    const std::size_t first = call.find_first_not_of(Blanks);
-    if (first == std::string_view::npos)
+    call = TrimBlanks(call);
+    if (call.empty())
         return {CallOutcome::NoCall};
-    call = call.substr(first, call.find_last_not_of(Blanks) - first + 1);
     if (call.size() > kMaxCallLength)
         return {};
 

@@ -1,6 +1,7 @@
 #include "country/CtyLine.h"
 
 #include "country/CallTrie.h"
+#include "text/Blanks.h"
 
 #include <algorithm>
 #include <array>
@@ -21,13 +22,6 @@ std::string Quoted(std::string_view text) {
 
 [[noreturn]] void Fail(const char* what, std::string_view text) {
     throw std::runtime_error(std::string("bad ") + what + " " + Quoted(text));
-}
-
-std::string_view Trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 template <typename Number>
@@ -128,7 +122,7 @@ CtyLine ReadCtyLine(std::string_view line) {
         const std::size_t end = std::min(line.find(',', start), line.size());
         if (count == FieldCount)
             throw std::runtime_error("more than " + std::to_string(FieldCount) + " fields");
-        fields[count] = Trimmed(line.substr(start, end - start));
+        fields[count] = TrimBlanks(line.substr(start, end - start));
         start = end + 1;
     }
     if (count < FieldCount)

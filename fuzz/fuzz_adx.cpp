@@ -10,20 +10,6 @@
 #include <string>
 #include <string_view>
 
-namespace {
-
-bool IsUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = ReadUtf8Sequence(text.substr(i)).Length;
-        if (length == 0)
-            return false;
-        i += length;
-    }
-    return true;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const bool holdsAdif = HoldsAdif(bytes);

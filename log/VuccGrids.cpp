@@ -1,20 +1,13 @@
 #include "log/VuccGrids.h"
 
+#include "text/Blanks.h"
+
 #include <cmath>
 #include <string>
 
 namespace {
 
 constexpr std::size_t MostSquares = 4;
-
-std::string_view TrimBlanks(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 double WrapLongitude(double lon) {
     return lon - 360.0 * std::floor((lon + 180.0) / 360.0);

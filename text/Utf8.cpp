@@ -42,3 +42,13 @@ Utf8Sequence ReadUtf8Sequence(std::string_view text) {
     }
     return {codePoint, length};
 }
+
+bool IsUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = ReadUtf8Sequence(text.substr(i)).Length;
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}

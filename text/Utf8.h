@@ -13,3 +13,6 @@ struct Utf8Sequence {
 // continuation byte, a lead byte that no sequence starts with, an overlong form, a surrogate, a
 // code point beyond U+10FFFF and a sequence cut short.
 Utf8Sequence ReadUtf8Sequence(std::string_view text);
+
+// Whether the whole text is well-formed UTF-8.
+bool IsUtf8(std::string_view text);
