@@ -72,8 +72,9 @@ void ScanIntoTable(const std::string& bytes, ContactTable& table) {
     LogRecords records(bytes, "log");
     AdifRecord record;
     std::string home, station;
-    while (records.Next(record)) {
-        table.GrowForLog(records.Fraction());
+    for (std::size_t n = 1; records.Next(record); ++n) {
+        if (n % 4096 == 0) // as LogPlotting does
+            table.GrowForLog(records.Fraction());
         if (record.Has(AdifField::MyGridSquare))
             home = record.Value(AdifField::MyGridSquare);
         if (record.Has(AdifField::StationCallsign))

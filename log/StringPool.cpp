@@ -2,6 +2,26 @@
 
 #include <limits>
 
+namespace {
+
+// Pooled texts are a few letters long: a loop beats a call to memcmp.
+bool SameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+std::size_t RecentSlot(std::string_view text) {
+    const auto front = static_cast<unsigned char>(text.front());
+    const auto back = static_cast<unsigned char>(text.back());
+    return (text.size() * 7 + front * 31 + back) & 63;
+}
+
+} // namespace
+
 StringPool::StringPool() {
     Clear();
 }
@@ -9,11 +29,12 @@ StringPool::StringPool() {
 StringPool::Id StringPool::Intern(std::string_view value) {
     if (value.empty())
         return kEmpty;
-    if (texts[last] == value)
-        return last;
+    Id& seen = recent[RecentSlot(value)];
+    if (SameText(texts[seen], value))
+        return seen;
     const auto found = ids.find(value);
     if (found != ids.end())
-        return last = found->second;
+        return seen = found->second;
     if (texts.size() > std::numeric_limits<Id>::max()) {
         ++overflowed;
         return kEmpty;
@@ -21,7 +42,7 @@ StringPool::Id StringPool::Intern(std::string_view value) {
     const Id id = static_cast<Id>(texts.size());
     texts.emplace_back(value);
     ids.emplace(texts.back(), id);
-    return last = id;
+    return seen = id;
 }
 
 std::size_t StringPool::MemoryBytes() const {
@@ -37,6 +58,6 @@ void StringPool::Clear() {
     texts.clear();
     ids.clear();
     overflowed = 0;
-    last = kEmpty;
+    recent.fill(kEmpty);
     texts.emplace_back();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -34,5 +35,7 @@ private:
     std::deque<std::string> texts; // a deque keeps the keys' views valid as it grows
     std::unordered_map<std::string_view, Id> ids;
     std::size_t overflowed = 0;
-    Id last = kEmpty; // a log's rows mostly repeat the row before: one comparison, no hashing
+    // The texts met lately, by their length and first and last letters: a log's bands, modes
+    // and stations are a handful that repeat, found with one comparison and no hashing.
+    std::array<Id, 64> recent{};
 };

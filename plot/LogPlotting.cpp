@@ -21,7 +21,10 @@ bool LogPlotting::Step(std::size_t count) {
         for (std::size_t i = 0; i < count && !done; ++i) {
             if (records.Next(record)) {
                 plotter.ApplyRecord(record);
-                plotter.GrowForLog(records.Fraction());
+                if (++sinceGrowth == kGrowthCheck) {
+                    sinceGrowth = 0;
+                    plotter.GrowForLog(records.Fraction());
+                }
             } else {
                 done = true;
             }

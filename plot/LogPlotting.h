@@ -28,6 +28,9 @@ private:
     LogRecords records;
     AdifRecord record;
     bool done = false;
+    // The table makes room for the log's rows every so many records.
+    static constexpr std::size_t kGrowthCheck = 4096;
+    std::size_t sinceGrowth = 0;
 };
 
 void PlotLog(StationPlotter& plotter, MapModel& map, std::string_view bytes,

@@ -56,12 +56,13 @@ void StationPlotter::ResetStation() {
 }
 
 void StationPlotter::BeginLog() {
+    // The table first: clearing the map gives the freed memory of both back to the system.
+    contacts.Clear();
     ClearPlots();
     homeGridSquare.clear();
     homeFromLog = false;
     qsoCount = 0;
     stats = LoadStats{};
-    contacts.Clear();
     announcedCount = qsoCount;
     emit qsoCountChanged(qsoCount);
 }

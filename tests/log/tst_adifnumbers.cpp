@@ -35,6 +35,9 @@ void TestAdifNumbers::frequency_data() {
     QTest::newRow("zeros around") << QByteArray("00014.07400") << 14.074;
     QTest::newRow("microwave") << QByteArray("10368.100") << 10368.1;
     QTest::newRow("one hertz") << QByteArray("0.000001") << 0.000001;
+    QTest::newRow("fifteen digits") << QByteArray("1296.12345678901") << 1296.12345678901;
+    QTest::newRow("sixteen digits") << QByteArray("14.07412345678901") << 14.07412345678901;
+    QTest::newRow("fifteen decimals") << QByteArray("0.123456789012345") << 0.123456789012345;
 }
 
 void TestAdifNumbers::frequency() {
