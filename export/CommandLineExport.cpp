@@ -4,8 +4,17 @@
 #include "country/CountryFile.h"
 #include "export/MapExport.h"
 #include "export/MapSnapshot.h"
+#include "export/OutputFile.h"
+#include "export/SquaresGeoJson.h"
+#include "log/Placement.h"
+#include "plot/Distance.h"
 #include "plot/LogPlotting.h"
 #include "plot/StationPlotter.h"
+#include "query/ContactFilter.h"
+#include "query/FilterText.h"
+#include "query/Statistics.h"
+#include "query/StatisticsJson.h"
+#include "query/WorkedSquares.h"
 #include "services/KeyFileLoading.h"
 #include "services/ServiceAPIKeys.h"
 #include "text/PrintableText.h"
@@ -21,6 +30,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -30,6 +40,14 @@ const QString kExport = QStringLiteral("export");
 const QString kHome = QStringLiteral("home");
 const QString kMiles = QStringLiteral("miles");
 const QString kPlace = QStringLiteral("place");
+const QString kBand = QStringLiteral("band");
+const QString kMode = QStringLiteral("mode");
+const QString kFrom = QStringLiteral("from");
+const QString kTo = QStringLiteral("to");
+const QString kCall = QStringLiteral("call");
+const QString kConfirmed = QStringLiteral("confirmed");
+const QString kSquares = QStringLiteral("squares");
+const QString kStats = QStringLiteral("stats");
 const QString kService = QStringLiteral("service");
 const QString kSize = QStringLiteral("size");
 
@@ -38,13 +56,15 @@ constexpr int kLargestSide = 8192;
 constexpr std::chrono::seconds kDrawingTimeout{180};
 
 struct ExportRequest {
-    QString Output;
+    QString Output; // the map; empty when only squares or statistics are asked for
+    QString Squares, Stats;
     QString Log;
     ExportFormat Format;
     MapService Service = MapService::OpenLayers;
     QSize Size{1600, 1000};
     bool Miles = false;
     PlacementRule Placement = PlacementRule::GridSquare;
+    ContactFilter Filter;
     std::string Home;
 };
 
@@ -84,16 +104,43 @@ QSize SizeFrom(const QString& text) {
     return {width, height};
 }
 
+std::uint32_t DateOption(const QCommandLineParser& parser, const QString& option) {
+    try {
+        return DateFromIso(parser.value(option).toStdString());
+    } catch (const std::invalid_argument& error) {
+        throw std::runtime_error("--" + option.toStdString() + ": " + error.what());
+    }
+}
+
+ContactFilter FilterFrom(const QCommandLineParser& parser) {
+    ContactFilter filter;
+    filter.Bands = UpperList(parser.value(kBand).toStdString());
+    filter.Modes = UpperList(parser.value(kMode).toStdString());
+    if (parser.isSet(kFrom))
+        filter.From = DateOption(parser, kFrom);
+    if (parser.isSet(kTo))
+        filter.To = DateOption(parser, kTo);
+    filter.CallText = UpperText(parser.value(kCall).toStdString());
+    filter.ConfirmedOnly = parser.isSet(kConfirmed);
+    return filter;
+}
+
 // Everything is checked before the log is read, so that a mistyped option costs nothing.
 ExportRequest RequestFrom(const QCommandLineParser& parser) {
     ExportRequest request;
     request.Output = parser.value(kExport);
+    request.Squares = parser.value(kSquares);
+    request.Stats = parser.value(kStats);
     const QStringList logs = parser.positionalArguments();
-    if (logs.size() != 1)
-        throw std::runtime_error("--export " + request.Output.toStdString() +
-                                 " needs exactly one LOG to read");
+    if (logs.size() != 1) {
+        const QString first = parser.isSet(kExport)    ? "--export " + request.Output
+                              : parser.isSet(kSquares) ? "--squares " + request.Squares
+                                                       : "--stats " + request.Stats;
+        throw std::runtime_error(first.toStdString() + " needs exactly one LOG to read");
+    }
     request.Log = logs.first();
-    request.Format = ExportFormatOf(request.Output);
+    if (!request.Output.isEmpty())
+        request.Format = ExportFormatOf(request.Output);
     if (parser.isSet(kService))
         request.Service = ServiceNamed(parser.value(kService));
     if (parser.isSet(kSize))
@@ -101,6 +148,7 @@ ExportRequest RequestFrom(const QCommandLineParser& parser) {
     request.Miles = parser.isSet(kMiles);
     if (parser.isSet(kPlace))
         request.Placement = PlacementFrom(parser.value(kPlace));
+    request.Filter = FilterFrom(parser);
     request.Home = StationHomeFrom(parser);
     return request;
 }
@@ -124,30 +172,55 @@ int Export(const ExportRequest& request) {
     plotter.Miles = request.Miles;
     plotter.Placement = request.Placement;
     plotter.SetCountryTable(countries.get());
+    plotter.SetFilter(request.Filter);
     plotter.SetStationHome(request.Home);
     PlotLog(plotter, map, bytes, QFileInfo(request.Log).fileName().toStdString());
     std::fprintf(stderr, "%s\n", PrintableText(plotter.LoadSummary()).c_str());
 
+    const ContactTable& contacts = plotter.Contacts();
+    if (!request.Squares.isEmpty())
+        WriteOutputFile(QFile::encodeName(request.Squares).toStdString(),
+                        SquaresGeoJsonText(WorkedSquares(contacts, request.Filter)));
+    if (!request.Stats.isEmpty()) {
+        const auto distanceKm = [&](ContactTable::Row row) {
+            LatLon home{};
+            if (contacts.Placement(row) == PlacedBy::Nothing ||
+                !GridToLatLon(MapSquare(contacts.MyGridSquare(row)), home))
+                return std::numeric_limits<double>::quiet_NaN();
+            const ContactPlace place =
+                PlaceContact(contacts, row, request.Placement, countries.get());
+            return GreatCircleDistance(home, place.Position) / 1000;
+        };
+        WriteOutputFile(QFile::encodeName(request.Stats).toStdString(),
+                        StatisticsJson(ComputeStatistics(contacts, request.Filter,
+                                                         countries.get(), distanceKm)) +
+                            '\n');
+    }
+    if (request.Output.isEmpty())
+        return 0;
     if (request.Format == ExportFormat::Png) {
         map.SetService(request.Service);
         map.SetAPIKey(KeyFor(request.Service));
     }
     ExportMap(map, request.Output, QFileInfo(request.Log).fileName().toStdString(),
               [&] { return RenderMap(map, request.Size, kDrawingTimeout); },
-              {&plotter.Contacts(), plotter.Countries()});
+              {&contacts, plotter.Countries()});
     return 0;
 }
 
 } // namespace
 
 void PrepareWindowlessRun(int argc, char* argv[]) {
-    static const char* const kWindowless[] = {"--export", "--help",    "--help-all", "-h",
-                                              "-?",       "--version", "-v"};
+    static const char* const kWindowless[] = {"--export",  "--squares", "--stats", "--help",
+                                              "--help-all", "-h",        "-?",      "--version",
+                                              "-v"};
+    static const char* const kWindowlessWithValue[] = {"--export=", "--squares=", "--stats="};
     bool windowless = false;
     for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         for (const char* option : kWindowless)
             windowless = windowless || std::strcmp(argv[i], option) == 0;
-        windowless = windowless || std::strncmp(argv[i], "--export=", 9) == 0;
+        for (const char* option : kWindowlessWithValue)
+            windowless = windowless || std::strncmp(argv[i], option, std::strlen(option)) == 0;
     }
     if (!windowless)
         return;
@@ -165,17 +238,46 @@ void AddExportOptions(QCommandLineParser& parser) {
                                      "The format follows OUT's extension: .geojson or .json, "
                                      ".kml, .png."),
                       QStringLiteral("OUT")});
+    parser.addOption({kSquares,
+                      QStringLiteral("Write the worked 4-character squares of LOG to OUT as "
+                                     "GeoJSON polygons and exit (with --export or without)."),
+                      QStringLiteral("OUT")});
+    parser.addOption({kStats,
+                      QStringLiteral("Write the statistics of LOG to OUT as JSON and exit (with "
+                                     "--export or without)."),
+                      QStringLiteral("OUT")});
     parser.addOption({kHome,
                       QStringLiteral("The station's grid square, for logs without "
                                      "MY_GRIDSQUARE (the log's own always wins)."),
                       QStringLiteral("GRID")});
     parser.addOption({kMiles, QStringLiteral("With --export: distances in miles.")});
     parser.addOption({kPlace,
-                      QStringLiteral("With --export: which contacts to draw: grid (those with a "
+                      QStringLiteral("With --export, --squares and --stats: which contacts to draw: grid (those with a "
                                      "grid square, the default) or all (also those placed by "
                                      "their VUCC squares, location, DXCC entity or call-sign "
                                      "prefix)."),
                       QStringLiteral("grid|all")});
+    parser.addOption({kBand,
+                      QStringLiteral("With --export, --squares and --stats: only contacts on these bands, such as "
+                                     "20m,40m."),
+                      QStringLiteral("LIST")});
+    parser.addOption({kMode,
+                      QStringLiteral("With --export, --squares and --stats: only contacts whose MODE or SUBMODE is "
+                                     "listed, or whose MODE is in a listed group: PHONE (SSB, AM, "
+                                     "FM, DIGITALVOICE), CW or DATA (every other mode)."),
+                      QStringLiteral("LIST")});
+    parser.addOption({kFrom,
+                      QStringLiteral("With --export, --squares and --stats: only contacts on or after this QSO date."),
+                      QStringLiteral("YYYY-MM-DD")});
+    parser.addOption({kTo,
+                      QStringLiteral("With --export, --squares and --stats: only contacts on or before this QSO date."),
+                      QStringLiteral("YYYY-MM-DD")});
+    parser.addOption({kCall,
+                      QStringLiteral("With --export, --squares and --stats: only contacts whose call contains TEXT."),
+                      QStringLiteral("TEXT")});
+    parser.addOption({kConfirmed,
+                      QStringLiteral("With --export, --squares and --stats: only confirmed contacts (QSL_RCVD or "
+                                     "LOTW_QSL_RCVD is Y).")});
     parser.addOption({kService,
                       QStringLiteral("With --export to PNG: the map service (default "
                                      "OpenLayers)."),
@@ -204,7 +306,7 @@ void PrintCommandLineError(std::string message) {
 }
 
 bool ExportRequested(const QCommandLineParser& parser) {
-    return parser.isSet(kExport);
+    return parser.isSet(kExport) || parser.isSet(kSquares) || parser.isSet(kStats);
 }
 
 int RunCommandLineExport(const QCommandLineParser& parser) {

@@ -145,7 +145,7 @@ void StationPlotter::PlotRow(ContactTable::Row row, const std::string& homeGrid)
     const bool everyContact = Placement == PlacementRule::EveryContact;
     if (everyContact && contacts.MalformedLocation(row))
         ++stats.Placement.MalformedLocations;
-    if (place.Source == PlacedBy::Nothing)
+    if (place.Source == PlacedBy::Nothing || !filter.Matches(contacts, row))
         return;
     UseStationHomeIfNone();
     // A band taken from the frequency places only what the grid square alone would not.
@@ -288,6 +288,9 @@ std::string StationPlotter::LoadSummary() const {
     text +=
         homeGridSquare.empty() ? std::string(" with no home grid square") : " at " + homeGridSquare;
     text += ": " + PlacementSummary(stats.Placement);
+    if (!filter.Empty())
+        text += "; showing " + WithThousands(stats.Drawn) + " of " + WithThousands(stats.Records) +
+                " contacts";
     const int damaged = stats.DamagedFields + static_cast<int>(contacts.DroppedValues());
     if (damaged > 0)
         text += "; " + WithThousands(damaged) + (damaged == 1 ? " damaged field" : " damaged fields");

@@ -5,6 +5,7 @@
 #include "log/ContactTable.h"
 #include "log/PlacementCounts.h"
 #include "map/MapModel.h"
+#include "query/ContactFilter.h"
 
 #include <QObject>
 
@@ -17,7 +18,7 @@ class CountryTable;
 // What a load drew and what it had to leave out, for the status line.
 struct LoadStats {
     int Records = 0; // contacts read
-    int Drawn = 0;   // contacts placed on the map
+    int Drawn = 0;   // contacts placed on the map (that pass the filter)
     PlacementCounts Placement;
     int DamagedFields = 0; // tags whose length reaches past the end of the file
 };
@@ -45,6 +46,10 @@ public:
     const CountryTable* Countries() const { return countries; }
     // Every contact of the log being drawn, placed or not.
     const ContactTable& Contacts() const { return contacts; }
+    // Which contacts are drawn; all of them are kept in Contacts() and counted. Replot applies
+    // a change to the log on the map.
+    void SetFilter(ContactFilter contactFilter) { filter = std::move(contactFilter); }
+    const ContactFilter& Filter() const { return filter; }
     // See ContactTable::GrowForLog.
     void GrowForLog(double fractionRead) { contacts.GrowForLog(fractionRead); }
 
@@ -117,6 +122,7 @@ private:
     MapModel& map;
     const CountryTable* countries = nullptr;
     ContactTable contacts;
+    ContactFilter filter;
     int approximateCount = 0;
     std::string homeGridSquare;
     std::string stationHome;

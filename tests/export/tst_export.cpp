@@ -216,6 +216,8 @@ private slots:
     void commandLineFailures();
     void commandLineHomeForLogsWithoutOne();
     void commandLinePlacesEveryContact();
+    void commandLineSquaresAndStatistics_data();
+    void commandLineSquaresAndStatistics();
     void pngWithoutADisplay_data();
     void pngWithoutADisplay();
 
@@ -412,6 +414,11 @@ void TestExport::commandLineFailures_data() {
     QTest::newRow("ADX that is not well-formed")
         << QStringList{"--export", "%D/a.kml", "%D/broken.adx"}
         << "broken.adx: line 2: mismatched tag";
+    QTest::newRow("a date that is no day")
+        << QStringList{"--export", "%D/a.kml", "--from", "2024-02-30", kLog}
+        << "--from: Not a date in the form YYYY-MM-DD: \"2024-02-30\"";
+    QTest::newRow("statistics without a log")
+        << QStringList{"--stats", "%D/a.json"} << "--stats %D/a.json needs exactly one LOG to read";
     QTest::newRow("home that is no square")
         << QStringList{"--export", "%D/a.kml", "--home", "zz99", kLog}
         << "--home: \"ZZ99\" is not a grid square: type four or six characters, such as FN31 or "
@@ -474,6 +481,63 @@ void TestExport::commandLinePlacesEveryContact() {
                          "unknown prefix); 1 malformed location ignored"});
     QCOMPARE(drawnByAll.count("\"LineString\""), 12);
     QCOMPARE(drawnByAll.count("\"placed\":\"prefix\""), 5);
+}
+
+void TestExport::commandLineSquaresAndStatistics_data() {
+    QTest::addColumn<QStringList>("filter");
+    QTest::addColumn<int>("contacts");
+    QTest::addColumn<int>("squares");
+    QTest::addColumn<int>("drawn");
+    QTest::addColumn<QString>("summaryEnd");
+
+    const QString all = "13 contacts: 8 by grid square, 5 not placed (5 without a grid square)";
+    QTest::newRow("every contact") << QStringList{} << 13 << 11 << 8 << all;
+    QTest::newRow("20 m") << QStringList{"--band", "20M"} << 4 << 4 << 3
+                          << all + "; showing 3 of 13 contacts";
+    QTest::newRow("nothing passes")
+        << QStringList{"--band", "20m", "--mode", "cw", "--confirmed"} << 0 << 0 << 0
+        << all + "; showing 0 of 13 contacts";
+}
+
+void TestExport::commandLineSquaresAndStatistics() {
+    QFETCH(QStringList, filter);
+    QFETCH(int, contacts);
+    QFETCH(int, squares);
+    QFETCH(int, drawn);
+    QFETCH(QString, summaryEnd);
+    const QString log = QStringLiteral(TESSERIN_TEST_DATA "/questions.adi");
+    const QString squaresOut = dir.filePath("squares.geojson");
+    const QString statsOut = dir.filePath("stats.json");
+    const QString mapOut = dir.filePath("filtered.geojson");
+    const ProgramRun run = RunProgram(QStringList{"--squares", squaresOut, "--stats", statsOut,
+                                                 "--export", mapOut, log} +
+                                          filter,
+                                      dir.path());
+    QCOMPARE(run.ExitCode, 0);
+    QCOMPARE(run.Messages.size(), 1);
+    QVERIFY2(run.Messages[0].endsWith(summaryEnd), qPrintable(run.StdErr));
+
+    const QJsonObject stats = QJsonDocument::fromJson(ReadAll(statsOut).toUtf8()).object();
+    QCOMPARE(stats["contacts"].toInt(), contacts);
+    QCOMPARE(stats["squares"].toInt(), squares);
+    QCOMPARE(stats["farthest"].isNull(), contacts == 0);
+
+    const QJsonArray features =
+        QJsonDocument::fromJson(ReadAll(squaresOut).toUtf8()).object()["features"].toArray();
+    QCOMPARE(features.size(), squares);
+    for (const QJsonValue& feature : features) {
+        const QJsonArray ring =
+            feature["geometry"]["coordinates"].toArray().first().toArray();
+        QCOMPARE(ring.size(), 5);
+        QCOMPARE(ring.first(), ring.last());
+        double twiceArea = 0; // positive: counter-clockwise
+        for (int i = 0; i + 1 < ring.size(); ++i)
+            twiceArea += ring[i][0].toDouble() * ring[i + 1][1].toDouble() -
+                         ring[i + 1][0].toDouble() * ring[i][1].toDouble();
+        QCOMPARE(twiceArea, 4.0);
+    }
+    // The map holds only what the filter passes.
+    QCOMPARE(ReadAll(mapOut).count("\"LineString\""), drawn);
 }
 
 void TestExport::pngWithoutADisplay_data() {
