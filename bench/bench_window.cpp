@@ -12,6 +12,8 @@
 //   load (timers stand still as long as paints do), and whether the status bar showed progress;
 // - zoom_ms and pan_ms: from a change of the view in the model to the page's report that it
 //   has drawn it again, the median of a few, with the whole world in view;
+// - filter_ms: from hiding every other contact in the model (a filter's mask) to the page's
+//   report that it has drawn that, the median of hiding them and showing them all again;
 // - peak_mb: VmHWM of this process; page_peak_mb: the largest among its children, where
 //   Chromium draws the page;
 // - resident_mb: VmRSS after the log is drawn; after_small_log_mb: VmRSS once a log of ten
@@ -202,6 +204,14 @@ int Run(const QString& path, bool autoZoom) {
         pans.push_back(TimeRedraw(view, [&] { map.SetCenterCoordinate(20, i % 2 == 0 ? 10 : 0); }));
     PrintFigure("zoom_ms", Median(zooms), "ms");
     PrintFigure("pan_ms", Median(pans), "ms");
+    std::vector<double> filters;
+    for (int i = 0; i < 4; ++i) {
+        filters.push_back(TimeRedraw(view, [&] {
+            map.ShowRows(MapLayer::Contacts,
+                         [&](std::uint32_t row) { return i % 2 == 1 || row % 2 == 0; });
+        }));
+    }
+    PrintFigure("filter_ms", Median(filters), "ms");
 
     PrintFigure("peak_mb", PeakMemoryMb(), "MB");
     PrintFigure("page_peak_mb",

@@ -7,7 +7,8 @@
 #include <cstdint>
 
 // Walks every layer's lines and markers together, in the order they were added: a contact's
-// line before its marker, the home point before both, whatever layers they are on.
+// line before its marker, the home point before both, whatever layers they are on. Hidden ones
+// are passed over: an export holds what the map shows.
 template <typename OnLine, typename OnMarker>
 void ForEachInAddedOrder(const MapModel& map, OnLine&& onLine, OnMarker&& onMarker) {
     std::array<std::size_t, kMapLayerCount> nextLine{}, nextMarker{};
@@ -33,9 +34,14 @@ void ForEachInAddedOrder(const MapModel& map, OnLine&& onLine, OnMarker&& onMark
         }
         if (layer == kMapLayerCount)
             return;
-        if (isLine)
-            onLine(map.Polylines(MapLayerAt(layer))[nextLine[layer]++]);
-        else
-            onMarker(map.Markers(MapLayerAt(layer))[nextMarker[layer]++]);
+        if (isLine) {
+            const MapPolyline& line = map.Polylines(MapLayerAt(layer))[nextLine[layer]++];
+            if (!line.Hidden)
+                onLine(line);
+        } else {
+            const MapMarker& marker = map.Markers(MapLayerAt(layer))[nextMarker[layer]++];
+            if (!marker.Hidden)
+                onMarker(marker);
+        }
     }
 }

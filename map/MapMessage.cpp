@@ -4,6 +4,7 @@
 #include "map/JsonWriter.h"
 #include "simd/VectorRegisters.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>
@@ -156,6 +157,39 @@ void WriteHollow(JsonWriter& w, const std::deque<MapMarker>& markers, std::uint3
     w.Raw('"');
 }
 
+// ,"name":"<base64>" — one bit per element, the first in the lowest bit of the first byte, set
+// for a hidden one, up to the last hidden element: nothing when none is.
+template <typename Elements>
+void WriteHiddenBits(JsonWriter& w, const char* name, const Elements& elements) {
+    std::vector<unsigned char> bits;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (!elements[i].Hidden)
+            continue;
+        bits.resize(i / 8 + 1, 0);
+        bits[i / 8] |= static_cast<unsigned char>(1u << (i % 8));
+    }
+    if (bits.empty())
+        return;
+    w.Raw(",\"");
+    w.Raw(name);
+    w.Raw("\":\"");
+    AppendBase64(w.text, bits.data(), bits.size());
+    w.Raw('"');
+}
+
+void WriteMask(JsonWriter& w, const MapModel& model, MapLayer layer) {
+    BeginLayerOp(w, "mask", layer);
+    WriteHiddenBits(w, "lines", model.Polylines(layer));
+    WriteHiddenBits(w, "markers", model.Markers(layer));
+    w.Raw('}');
+}
+
+bool AnyHidden(const MapModel& model, MapLayer layer) {
+    const auto hidden = [](const auto& element) { return element.Hidden; };
+    return std::any_of(model.Polylines(layer).begin(), model.Polylines(layer).end(), hidden) ||
+           std::any_of(model.Markers(layer).begin(), model.Markers(layer).end(), hidden);
+}
+
 void WriteMarkers(JsonWriter& w, const MapModel& model, MapLayer layer, std::uint32_t first,
                   std::uint32_t count) {
     const auto& markers = model.Markers(layer);
@@ -260,6 +294,9 @@ void WriteChange(JsonWriter& w, const MapModel& model, const MapChange& c) {
     case MapChange::Legend:
         WriteLegend(w, model);
         break;
+    case MapChange::Visibility:
+        WriteMask(w, model, c.Layer);
+        break;
     }
 }
 
@@ -294,8 +331,10 @@ std::string FromChanges(const MapModel& model, const std::vector<MapChange>& cha
     JsonWriter w;
     OpList ops(w);
     // Additions followed by a clear of their kind in their layer are gone from the model (and
-    // their range may already name newer elements), so they are not sent.
-    std::array<bool, kMapLayerCount> linesClearedLater{}, markersClearedLater{};
+    // their range may already name newer elements), so they are not sent. A mask is written as
+    // the model holds it now, so only a layer's last one is sent, where it was set: what it
+    // hides was added before it.
+    std::array<bool, kMapLayerCount> linesClearedLater{}, markersClearedLater{}, maskLater{};
     std::vector<bool> skip(changes.size(), false);
     for (std::size_t i = changes.size(); i-- > 0;) {
         const MapChange& c = changes[i];
@@ -305,7 +344,9 @@ std::string FromChanges(const MapModel& model, const std::vector<MapChange>& cha
         lines = lines || c.What == MapChange::ClearPolylines;
         markers = markers || c.What == MapChange::ClearMarkers;
         skip[i] = (c.What == MapChange::AddPolylines && lines) ||
-                  (c.What == MapChange::AddMarkers && markers);
+                  (c.What == MapChange::AddMarkers && markers) ||
+                  (c.What == MapChange::Visibility && maskLater[layer]);
+        maskLater[layer] = maskLater[layer] || c.What == MapChange::Visibility;
     }
     for (std::size_t i = 0; i < changes.size(); ++i) {
         if (!skip[i])
@@ -343,6 +384,8 @@ std::string Replay(const MapModel& model, const std::string& serviceName,
         const MapLayer layer = MapLayerAt(i);
         ops.Add([&] { WritePolylines(w, model, layer, 0, model.Polylines(layer).size()); });
         ops.Add([&] { WriteMarkers(w, model, layer, 0, model.Markers(layer).size()); });
+        if (AnyHidden(model, layer))
+            ops.Add([&] { WriteMask(w, model, layer); });
     }
     if (!model.Legend().empty())
         ops.Add([&] { WriteLegend(w, model); });

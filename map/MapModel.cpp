@@ -155,6 +155,16 @@ void MapModel::ClearMarkers(MapLayer layer) {
     Record(MapChange{MapChange::ClearMarkers, layer});
 }
 
+void MapModel::ShowRows(MapLayer layer, const std::function<bool(std::uint32_t row)>& shown) {
+    LayerContent& content = Content(layer);
+    const auto hide = [&](std::uint32_t row) { return row != kNoContactRow && !shown(row); };
+    for (MapPolyline& line : content.polylines)
+        line.Hidden = hide(line.Row);
+    for (MapMarker& marker : content.markers)
+        marker.Hidden = hide(marker.Row);
+    Record(MapChange{MapChange::Visibility, layer});
+}
+
 void MapModel::ClearPolylines() {
     for (std::size_t i = 0; i < kMapLayerCount; ++i)
         ClearPolylines(MapLayerAt(i));
@@ -356,6 +366,8 @@ bool MapModel::DrawnBounds(MapBounds& bounds) const {
     };
     // A line counts with the stretch it is drawn across, not only with its ends.
     for (const MapPolyline& line : Polylines()) {
+        if (line.Hidden)
+            continue;
         for (std::uint32_t i = 0; i < line.PointCount; ++i) {
             const LatLon p = PolylinePoint(line, i);
             take(p);
@@ -364,6 +376,8 @@ bool MapModel::DrawnBounds(MapBounds& bounds) const {
         }
     }
     for (const MapMarker& m : Markers()) {
+        if (m.Hidden)
+            continue;
         take({m.Latitude, m.Longitude});
         arcs.push_back(PointArc(m.Longitude));
     }

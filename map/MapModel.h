@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct MapPolyline {
     std::uint32_t Row = kNoContactRow;
     MapLayer Layer = MapLayer::Contacts;
     bool Dashed = false; // an approximate position: the contact's country, not its square
+    bool Hidden = false; // kept on the page but not drawn: set by MapModel::ShowRows
 };
 
 struct MapMarker {
@@ -43,6 +45,7 @@ struct MapMarker {
     std::uint64_t Sequence = 0; // order of addition among all lines and markers of every layer
     std::uint32_t Row = kNoContactRow;
     bool Hollow = false; // an approximate position, as Dashed for lines
+    bool Hidden = false; // as for lines
 };
 
 // What changed since the page last heard from the model, in order. Element changes name
@@ -58,6 +61,7 @@ struct MapChange {
         FitBounds,      // Bounds
         GetZoom,        // RequestId: answers every request up to it
         Legend,
+        Visibility, // which of Layer's lines and markers are hidden, as the model holds it now
     };
     Kind What;
     MapLayer Layer = MapLayer::Contacts;
@@ -135,6 +139,11 @@ public:
     void ClearPolylines();
     void ClearMarkers();
 
+    // Hides the layer's lines and markers whose contact row `shown` refuses and shows the rest;
+    // elements of no contact always show. Only which are hidden travels to the page, never the
+    // elements again. Elements added later show until the next call; a clear shows all again.
+    void ShowRows(MapLayer layer, const std::function<bool(std::uint32_t row)>& shown);
+
     const std::deque<MapPolyline>& Polylines(MapLayer layer) const {
         return Content(layer).polylines;
     }
@@ -171,8 +180,8 @@ public:
     // The smallest box holding the points, taken across the 180° meridian when that box is
     // narrower (east < west then).
     static MapBounds BoundsOf(const std::vector<LatLon>& coordinates);
-    // The box of everything drawn in every layer, each line along the short way it is drawn, or
-    // false when nothing is.
+    // The box of everything drawn (not hidden) in every layer, each line along the short way it
+    // is drawn, or false when nothing is.
     bool DrawnBounds(MapBounds& bounds) const;
 
     MapService Service() const { return service; }

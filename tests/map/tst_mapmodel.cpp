@@ -41,6 +41,28 @@ QList<float> Coords32(const QJsonObject& op) {
     return values;
 }
 
+// The indices whose bits are set in an op's base64 bitset field, or {} when it has none.
+QList<int> SetBits(const QJsonObject& op, const char* field) {
+    const QByteArray bits = QByteArray::fromBase64(op[field].toString().toLatin1());
+    QList<int> set;
+    for (int i = 0; i < bits.size() * 8; ++i) {
+        if ((static_cast<unsigned char>(bits[i / 8]) >> (i % 8)) & 1)
+            set << i;
+    }
+    return set;
+}
+
+// A contacts layer of `count` lines and markers, the element i showing contact row i, then
+// a line and a marker of no contact.
+void AddRows(MapModel& model, int count) {
+    for (int i = 0; i < count; ++i) {
+        model.AddPolyline({0, 0}, {1, double(i)}).Row = i;
+        model.AddMarker(1, i).Row = i;
+    }
+    model.AddPolyline({0, 0}, {2, 2});
+    model.AddMarker(2, 2);
+}
+
 } // namespace
 
 class TestMapModel : public QObject {
@@ -66,6 +88,11 @@ private slots:
     void boundsOf();
     void drawnBoundsHoldEveryLine_data();
     void drawnBoundsHoldEveryLine();
+    void maskHidesRowsByBit_data();
+    void maskHidesRowsByBit();
+    void onlyTheNewestMaskIsSent();
+    void laterElementsShowAndAClearShowsItsKind();
+    void replaySendsTheMaskAfterTheElements();
     void zoomRequestIsAnsweredAtMostOnce();
     void serviceChangeDropsUnansweredZoomRequests();
     void replayHoldsTheWholeModel();
@@ -438,6 +465,100 @@ void TestMapModel::drawnBoundsHoldEveryLine() {
     QCOMPARE(b.NorthEast.Lon, east);
     QCOMPARE(b.NorthEast.Lat, markers.isEmpty() ? 10.0 : 30.0);
     QCOMPARE(b.SouthWest.Lat, lines.isEmpty() ? 30.0 : -20.0);
+}
+
+void TestMapModel::maskHidesRowsByBit_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("shownEvery"); // row r shows when r % shownEvery == 0
+    QTest::addColumn<QList<int>>("hidden");
+    QTest::newRow("every row shown") << 5 << 1 << QList<int>();
+    QTest::newRow("every other row") << 10 << 2 << QList<int>({1, 3, 5, 7, 9});
+    QTest::newRow("every third of twenty") << 20 << 3 << QList<int>({1, 2, 4, 5, 7, 8, 10, 11, 13, 14, 16, 17, 19});
+    // Home and DX elements show no contact: no filter hides them.
+    QTest::newRow("no row shown") << 3 << 1000 << QList<int>({1, 2});
+}
+
+void TestMapModel::maskHidesRowsByBit() {
+    QFETCH(int, count);
+    QFETCH(int, shownEvery);
+    QFETCH(QList<int>, hidden);
+    MapModel model;
+    AddRows(model, count);
+    model.TakeChanges();
+    model.ShowRows(MapLayer::Contacts, [&](std::uint32_t row) { return row % shownEvery == 0; });
+    const QJsonArray ops = Ops(MapMessage::FromChanges(model, model.TakeChanges()));
+    QCOMPARE(OpNames(ops), QStringList({"mask"}));
+    const QJsonObject op = ops[0].toObject();
+    QCOMPARE(op["layer"].toString(), QString("contacts"));
+    QCOMPARE(op.contains("lines"), !hidden.isEmpty());
+    QCOMPARE(op.contains("markers"), !hidden.isEmpty());
+    QCOMPARE(SetBits(op, "lines"), hidden);
+    QCOMPARE(SetBits(op, "markers"), hidden);
+    // Only up to the last hidden element: what follows it shows anyway.
+    const int bytes = QByteArray::fromBase64(op["lines"].toString().toLatin1()).size();
+    QCOMPARE(bytes, hidden.isEmpty() ? 0 : hidden.back() / 8 + 1);
+    for (int i = 0; i <= count; ++i) {
+        QCOMPARE(model.Polylines(MapLayer::Contacts)[i].Hidden, hidden.contains(i));
+        QCOMPARE(model.Markers(MapLayer::Contacts)[i].Hidden, hidden.contains(i));
+    }
+    // The drawn box holds what is shown.
+    MapBounds b{};
+    QVERIFY(model.DrawnBounds(b));
+    const int lastShown = shownEvery > count ? 2 : (count - 1) / shownEvery * shownEvery;
+    QCOMPARE(b.NorthEast.Lon, double(std::max(lastShown, 2)));
+}
+
+void TestMapModel::onlyTheNewestMaskIsSent() {
+    MapModel model;
+    model.BeginUpdate();
+    AddRows(model, 8);
+    model.ShowRows(MapLayer::Contacts, [](std::uint32_t) { return false; });
+    model.ShowRows(MapLayer::Dx, [](std::uint32_t) { return false; });
+    model.ShowRows(MapLayer::Contacts, [](std::uint32_t row) { return row != 3; });
+    model.EndUpdate();
+    const QJsonArray ops = Ops(MapMessage::FromChanges(model, model.TakeChanges()));
+    QCOMPARE(OpNames(ops), QStringList({"addLines", "addMarkers", "mask", "mask"}));
+    QCOMPARE(ops[2].toObject()["layer"].toString(), QString("dx"));
+    QCOMPARE(ops[3].toObject()["layer"].toString(), QString("contacts"));
+    QCOMPARE(SetBits(ops[3].toObject(), "lines"), QList<int>({3}));
+    QCOMPARE(SetBits(ops[3].toObject(), "markers"), QList<int>({3}));
+}
+
+void TestMapModel::laterElementsShowAndAClearShowsItsKind() {
+    MapModel model;
+    AddRows(model, 4);
+    model.TakeChanges();
+    model.ShowRows(MapLayer::Contacts, [](std::uint32_t) { return false; });
+    model.AddPolyline({0, 0}, {3, 3}).Row = 7;
+    model.AddMarker(3, 3).Row = 7;
+    QVERIFY(!model.Polylines(MapLayer::Contacts).back().Hidden);
+    QVERIFY(!model.Markers(MapLayer::Contacts).back().Hidden);
+    // The mask covers only what the page held when it was set: the additions come after it.
+    QJsonArray ops = Ops(MapMessage::FromChanges(model, model.TakeChanges()));
+    QCOMPARE(OpNames(ops), QStringList({"mask", "addLines", "addMarkers"}));
+    QCOMPARE(SetBits(ops[0].toObject(), "lines"), QList<int>({0, 1, 2, 3}));
+
+    model.ClearPolylines(MapLayer::Contacts);
+    model.AddPolyline({0, 0}, {3, 3}).Row = 1;
+    QVERIFY(!model.Polylines(MapLayer::Contacts).back().Hidden);
+    QVERIFY(model.Markers(MapLayer::Contacts).front().Hidden);
+    ops = Ops(MapMessage::Replay(model, "Leaflet"));
+    const QStringList names = OpNames(ops);
+    const QJsonObject mask = ops[names.indexOf("mask")].toObject();
+    QVERIFY(!mask.contains("lines"));
+    QCOMPARE(SetBits(mask, "markers"), QList<int>({0, 1, 2, 3}));
+}
+
+void TestMapModel::replaySendsTheMaskAfterTheElements() {
+    MapModel model;
+    AddRows(model, 6);
+    model.AddMarker(5, 5, "home", MapLayer::Home);
+    QCOMPARE(OpNames(Ops(MapMessage::Replay(model, "Leaflet"))).count("mask"), 0);
+    model.ShowRows(MapLayer::Contacts, [](std::uint32_t row) { return row < 2; });
+    model.TakeChanges();
+    const QStringList names = OpNames(Ops(MapMessage::Replay(model, "Leaflet")));
+    QCOMPARE(names, QStringList({"init", "addLines", "addMarkers", "mask", "addMarkers", "center",
+                                 "zoom"}));
 }
 
 void TestMapModel::zoomRequestIsAnsweredAtMostOnce() {

@@ -1,3 +1,5 @@
+#include "export/GeoJsonWriter.h"
+#include "export/KmlWriter.h"
 #include "export/MapSnapshot.h"
 #include "map/MapPage.h"
 #include "map/MapView.h"
@@ -133,6 +135,9 @@ private slots:
     void missingKeyNoticeNamesTheKeyFile();
     void approximateContactsLookApart_data();
     void approximateContactsLookApart();
+    void hiddenMarkersLeaveTheOverlay_data() { engines(); }
+    void hiddenMarkersLeaveTheOverlay();
+    void exportsHoldOnlyWhatIsShown();
 
 private:
     // The rows for tests that must hold on both map engines.
@@ -621,6 +626,66 @@ void TestMapView::approximateContactsLookApart() {
              approximate ? 1 : 0);
     // A hollow marker names its contact as a filled one does.
     QVERIFY(HoverUntilTooltip(*view, view->WebView()->focusProxy()->rect().center()));
+}
+
+// Nine markers in a row through the middle of the view, 2° apart, the marker of row k at
+// 30 + 2 (k - 4)° east; every other row hidden, then shown again, and after a reload.
+void TestMapView::hiddenMarkersLeaveTheOverlay() {
+    UseEngineOfRow();
+    model->SetCenterCoordinate(20, 30);
+    model->SetZoomLevel(4);
+    for (int k = 0; k < 9; ++k)
+        model->AddMarker(20, 30 + 2 * (k - 4), "K" + std::to_string(k)).Row = k;
+    QVERIFY(WaitDrawn(*view));
+    // The alpha at each marker's centre: a degree of longitude is 4096 / 360 pixels at zoom 4.
+    const auto painted = [&] {
+        QString shown;
+        for (const QVariant& alpha : RunScript(*view, R"((() => {
+                const canvas = document.querySelector('canvas.overlay');
+                const { width: w, height: h } = canvas;
+                const data = canvas.getContext('2d').getImageData(0, 0, w, h).data;
+                const found = [];
+                for (let k = 0; k < 9; k++) {
+                    const x = Math.round((w >> 1) + (2 * (k - 4) * 4096) / 360);
+                    found.push(data[((h >> 1) * w + x) * 4 + 3]);
+                }
+                return found;
+            })())")
+                                         .toList())
+            shown += alpha.toInt() ? 'o' : '.';
+        return shown;
+    };
+    QCOMPARE(painted(), QString("ooooooooo"));
+
+    model->ShowRows(MapLayer::Contacts, [](std::uint32_t row) { return row % 2 == 0; });
+    QVERIFY(WaitDrawn(*view));
+    QCOMPARE(painted(), QString("o.o.o.o.o"));
+    // The page keeps the hidden markers: its counts are what it holds.
+    QCOMPARE(view->DrawnMarkers(), 9);
+
+    view->Reload();
+    QVERIFY(WaitDrawn(*view));
+    QCOMPARE(painted(), QString("o.o.o.o.o"));
+
+    model->ShowRows(MapLayer::Contacts, [](std::uint32_t) { return true; });
+    QVERIFY(WaitDrawn(*view));
+    QCOMPARE(painted(), QString("ooooooooo"));
+}
+
+// The files, as the picture, hold what the map shows (tested here, where the exports are linked).
+void TestMapView::exportsHoldOnlyWhatIsShown() {
+    for (int k = 0; k < 4; ++k) {
+        model->AddPolyline({41.7, -72.7}, {20, 10.0 * k}).Row = k;
+        model->AddMarker(20, 10.0 * k, "CALL" + std::to_string(k)).Row = k;
+    }
+    model->AddMarker(41.7, -72.7, "HOME", MapLayer::Home);
+    model->ShowRows(MapLayer::Contacts, [](std::uint32_t row) { return row != 2; });
+    for (const std::string& text : {GeoJsonText(*model), KmlText(*model, "log")}) {
+        const QString file = QString::fromStdString(text);
+        QVERIFY(file.contains("CALL1") && file.contains("CALL3") && file.contains("HOME"));
+        QVERIFY2(!file.contains("CALL2"), qPrintable(file.left(400)));
+    }
+    QCOMPARE(QString::fromStdString(GeoJsonText(*model)).count("LineString"), 3);
 }
 
 int main(int argc, char* argv[]) {

@@ -434,3 +434,52 @@ test('a hollow marker on the same pixel as a filled one is stamped too', () => {
     const counts = new OverlayRenderer().render([store], viewAt(15, 15, 3, 400, 300), target(400, 300));
     assert.equal(counts.markers, 2);
 });
+
+test('hidden lines and markers are not painted, and the rest paint as if alone', () => {
+    const coords = [];
+    const markers = [];
+    for (let i = 0; i < 8; i++) {
+        coords.push(10 + i * 3, -40, 12 + i * 3, 40);
+        markers.push(10 + i * 3, 40);
+    }
+    const style = [0, 1, 0, 1, 0, 1, 0, 1];
+    const palette = [['#ff0000', 1], ['#0000ff', 3, true]];
+    const view = viewAt(20, 0, 3, 600, 400);
+    const draw = (store) => {
+        const t = target(600, 400);
+        const counts = new OverlayRenderer().render([store], view, t);
+        return { pixels: t.pixels, counts };
+    };
+    const all = new ElementStore();
+    all.addLines({ coords, palette, style });
+    all.addMarkers({ coords: markers, titles: [] });
+    // Every other line and marker hidden, against a store holding only the others.
+    all.setMask({ lines: new Uint8Array([0b01010101]), markers: new Uint8Array([0b01010101]) });
+    const others = new ElementStore();
+    others.addLines({
+        coords: coords.filter((_, i) => Math.floor(i / 4) % 2 === 1),
+        palette,
+        style: style.filter((_, i) => i % 2 === 1),
+    });
+    others.addMarkers({ coords: markers.filter((_, i) => Math.floor(i / 2) % 2 === 1), titles: [] });
+    const masked = draw(all);
+    const expected = draw(others);
+    assert.deepEqual(masked.counts, { lines: 4, markers: 4 });
+    assert.ok(masked.pixels.some(Boolean));
+    assert.deepEqual(masked.pixels, expected.pixels);
+    // Showing everything again paints everything, from the same store.
+    all.setMask({});
+    assert.deepEqual(draw(all).counts, { lines: 8, markers: 8 });
+});
+
+test('the pointer passes over a hidden marker to the one drawn under it or finds none', () => {
+    const contacts = new ElementStore();
+    contacts.addMarkers({ coords: [20, 30, 20, 30, 20, 33], titles: ['K1ABC', 'G4ABC', 'DL1ABC'] });
+    const view = viewAt(20, 30, 4, 400, 300);
+    const pixel = (lon) => [mercatorX(lon) * view.size - view.originX, mercatorY(20) * view.size - view.originY];
+    const renderer = new OverlayRenderer();
+    contacts.setMask({ markers: new Uint8Array([0b110]) });
+    renderer.render([contacts], view, target(400, 300));
+    assert.deepEqual(renderer.markerAt(...pixel(30), 6), { layer: 0, index: 0 });
+    assert.equal(renderer.markerAt(...pixel(33), 6), null);
+});

@@ -37,6 +37,10 @@ function fakePage({ startFails = false } = {}) {
             layers.store(layer).clearMarkers();
             calls.push(['clearMarkers', layer]);
         },
+        setMask(layer, mask) {
+            layers.store(layer).setMask(mask);
+            calls.push(['mask', layer]);
+        },
     };
 }
 
@@ -239,4 +243,55 @@ test('hollow markers come as a base64 bitset, the first marker in the lowest bit
         { op: 'addMarkers', layer: 'contacts', coords32: coords(1), titles: [] },
     ]);
     assert.equal(contacts.hollow[0], 0);
+});
+
+// Which of the first n elements of a kind the store's mask hides.
+const hiddenOf = (mask, n) => Array.from({ length: n }, (_, i) => mask.hidden(i));
+const bitset = (bytes) => Buffer.from(bytes).toString('base64');
+const points = (n) => base64(Array.from({ length: 2 * n }, (_, i) => i % 80));
+const lines = (n) => points(2 * n);
+
+test('a mask hides elements by bit, the first in the lowest bit; a kind left out shows all of it', () => {
+    const page = fakePage();
+    const failures = applyMessage(page, [
+        { op: 'addLines', layer: 'contacts', coords32: lines(10), palette: [['#008080', 1]] },
+        { op: 'addMarkers', layer: 'contacts', coords32: points(5), titles: [] },
+        { op: 'mask', layer: 'contacts', lines: bitset([0b10000001, 0b10]), markers: bitset([0b100]) },
+        { op: 'mask', layer: 'dx' },
+    ]);
+    assert.deepEqual(failures, []);
+    const contacts = page.layers.store('contacts');
+    assert.deepEqual(hiddenOf(contacts.hiddenLines, 10), [true, false, false, false, false, false, false, true, false, true]);
+    assert.deepEqual(hiddenOf(contacts.hiddenMarkers, 5), [false, false, true, false, false]);
+    assert.deepEqual(page.calls, [['mask', 'contacts'], ['mask', 'dx']]);
+    // The elements stay on the page, and so in its counts.
+    assert.equal(page.layers.lineCount, 10);
+    assert.equal(page.layers.markerCount, 5);
+    // A mask naming only markers shows every line again.
+    applyMessage(page, [{ op: 'mask', layer: 'contacts', markers: bitset([1]) }]);
+    assert.deepEqual(hiddenOf(contacts.hiddenLines, 10).filter(Boolean), []);
+    assert.deepEqual(hiddenOf(contacts.hiddenMarkers, 5), [true, false, false, false, false]);
+    const { result: bad } = quietly(() => applyMessage(page, [{ op: 'mask', layer: 'contacts', lines: 'AB$C' }]));
+    assert.equal(bad.length, 1);
+});
+
+test('elements added after a mask show, and a clear forgets its kind\'s mask only', () => {
+    const page = fakePage();
+    applyMessage(page, [
+        { op: 'addLines', layer: 'contacts', coords32: lines(2), palette: [['#008080', 1]] },
+        { op: 'addMarkers', layer: 'contacts', coords32: points(2), titles: [] },
+        // Bits past the elements held now do not reach the ones added next.
+        { op: 'mask', layer: 'contacts', lines: bitset([0xff]), markers: bitset([0xff]) },
+        { op: 'addLines', layer: 'contacts', coords32: lines(2), palette: [['#008080', 1]] },
+    ]);
+    const contacts = page.layers.store('contacts');
+    assert.deepEqual(hiddenOf(contacts.hiddenLines, 4), [true, true, false, false]);
+    applyMessage(page, [
+        { op: 'clearLines', layer: 'contacts' },
+        { op: 'addLines', layer: 'contacts', coords32: lines(2), palette: [['#008080', 1]] },
+    ]);
+    assert.deepEqual(hiddenOf(contacts.hiddenLines, 2), [false, false]);
+    assert.deepEqual(hiddenOf(contacts.hiddenMarkers, 2), [true, true]);
+    applyMessage(page, [{ op: 'clearMarkers', layer: 'contacts' }, { op: 'addMarkers', layer: 'contacts', coords32: points(1), titles: [] }]);
+    assert.deepEqual(hiddenOf(contacts.hiddenMarkers, 1), [false]);
 });

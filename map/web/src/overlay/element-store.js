@@ -2,6 +2,7 @@ import { nearestLongitude } from '../geo/mercator.js';
 import { WebMercator } from '../geo/projection.js';
 import { ensureCapacity } from './growable.js';
 import { Palette } from './palette.js';
+import { SHOW_ALL, VisibilityMask } from './visibility-mask.js';
 
 function isCoordinateList(coords) {
     return Array.isArray(coords) || coords instanceof Float32Array;
@@ -23,8 +24,10 @@ export class ElementStore {
     clearLines() {
         this.segments = new Float64Array(64); // x0, y0, x1, y1 per segment
         this.segmentStyles = new Uint16Array(16);
+        this.segmentLines = new Uint32Array(16); // the line of each segment, for the mask
         this.segmentCount = 0;
         this.lineCount = 0;
+        this.hiddenLines = SHOW_ALL;
         // The x range of the segments, to know which world copies can show any of them.
         this.minX = 0;
         this.maxX = 1;
@@ -35,6 +38,14 @@ export class ElementStore {
         this.hollow = new Uint8Array(16); // 1 per marker drawn as a ring
         this.titles = [];
         this.markerCount = 0;
+        this.hiddenMarkers = SHOW_ALL;
+    }
+
+    // lines, markers: bitsets (Uint8Array) of the hidden elements of each kind, or null when none
+    // of that kind is hidden. Elements stay where they are: only whether they are drawn changes.
+    setMask({ lines = null, markers = null } = {}) {
+        this.hiddenLines = lines ? new VisibilityMask(lines, this.lineCount) : SHOW_ALL;
+        this.hiddenMarkers = markers ? new VisibilityMask(markers, this.markerCount) : SHOW_ALL;
     }
 
     // op: {coords: [lat, lon, ...] or a Float32Array, counts?: [points per line], palette,
@@ -52,16 +63,17 @@ export class ElementStore {
             const count = counts ? Math.max(0, Math.floor(counts[line]) || 0) : 2;
             const local = styles[line] >>> 0;
             const style = styleMap[local < styleMap.length ? local : 0];
-            this._addPolyline(coords, point, Math.min(count, (coords.length >> 1) - point), style);
+            this._addPolyline(coords, point, Math.min(count, (coords.length >> 1) - point), style, this.lineCount);
             point += count;
             this.lineCount++;
         }
     }
 
-    _addPolyline(coords, first, count, style) {
+    _addPolyline(coords, first, count, style, line) {
         if (count < 2) return;
         this.segments = ensureCapacity(this.segments, (this.segmentCount + count - 1) * 4);
         this.segmentStyles = ensureCapacity(this.segmentStyles, this.segmentCount + count - 1);
+        this.segmentLines = ensureCapacity(this.segmentLines, this.segmentCount + count - 1);
         const projection = this.projection;
         const point = this._point;
         let lon = +coords[first * 2 + 1];
@@ -81,6 +93,7 @@ export class ElementStore {
                 this.segments[at + 1] = y;
                 this.segments[at + 2] = nextX;
                 this.segments[at + 3] = nextY;
+                this.segmentLines[this.segmentCount] = line;
                 this.segmentStyles[this.segmentCount++] = style;
                 this.minX = Math.min(this.minX, x, nextX);
                 this.maxX = Math.max(this.maxX, x, nextX);

@@ -10,7 +10,8 @@ const KEPT_LINES = 1024;
 const KEPT_MARKERS = 1024;
 
 // Paints the map's layers, each an ElementStore, into a pixel buffer for one view: bottom layer
-// first, each layer's lines under its markers.
+// first, each layer's lines under its markers, leaving out what the layer's masks hide (and so
+// the pointer finds no hidden marker either).
 //
 // Each element is projected with the view's scale and shift, in every world copy that the view
 // shows, clipped, and rounded to pixels. Elements that would paint the same pixels as a later one
@@ -71,6 +72,8 @@ export class OverlayRenderer {
         const { size, originX, originY } = view;
         const segments = store.segments;
         const styles = store.segmentStyles;
+        const lineOf = store.segmentLines;
+        const hidden = store.hiddenLines;
         const { colors, widths, dashes } = store.palette;
         // Dashes keep to the map's pixels, not to the ends of what is in view.
         const dash = { x: Math.round(originX), y: Math.round(originY) };
@@ -83,6 +86,7 @@ export class OverlayRenderer {
         let keptCount = 0;
 
         for (let i = store.segmentCount - 1; i >= 0; i--) {
+            if (hidden.hidden(lineOf[i])) continue;
             const at = i * 4;
             const style = styles[i];
             const x0 = segments[at] * size - originX;
@@ -143,7 +147,7 @@ export class OverlayRenderer {
 
     _renderMarkers(store, view, { pixels, width, height }, expected, grid) {
         const { size, originX, originY } = view;
-        const { markers, hollow } = store;
+        const { markers, hollow, hiddenMarkers } = store;
         const sprites = size < SMALL_MARKERS_BELOW ? this._worldSprites : this._sprites;
         const reach = sprites[0].reach;
         const seen = this._seen;
@@ -152,6 +156,7 @@ export class OverlayRenderer {
         let keptCount = 0;
 
         for (let i = store.markerCount - 1; i >= 0; i--) {
+            if (hiddenMarkers.hidden(i)) continue;
             const x = markers[i * 2] * size - originX;
             const y = markers[i * 2 + 1] * size - originY;
             if (!(y >= -reach && y <= height + reach)) continue;

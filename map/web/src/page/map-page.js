@@ -99,6 +99,12 @@ export class MapPage {
         this.tooltip.hide();
     }
 
+    // The marker under the tooltip may be one that goes.
+    setMask(layer, mask) {
+        this.layers.store(layer).setMask(mask);
+        this.tooltip.hide();
+    }
+
     // For a picture of the map: no controls, notices or tooltip, the legend without its button.
     setExportMode(on) {
         this.root.classList.toggle('exporting', on);

@@ -37,6 +37,12 @@ export const PAGE_OPS = {
     clearMarkers(page, op) {
         page.clearMarkers(op.layer);
     },
+    mask(page, op) {
+        page.setMask(op.layer, {
+            lines: op.lines === undefined ? null : bytesFromBase64(op.lines),
+            markers: op.markers === undefined ? null : bytesFromBase64(op.markers),
+        });
+    },
     center(page, op) {
         page.requireEngine().setCenter(number(op.lat, 'lat'), number(op.lon, 'lon'));
     },
