@@ -20,10 +20,12 @@ bool ModeMatches(const std::vector<std::string>& modes, std::string_view mode,
 
 bool ContactFilter::Empty() const {
     return Bands.empty() && Modes.empty() && From == 0 && To == 0 && CallText.empty() &&
-           !ConfirmedOnly && Sources.empty();
+           !ConfirmedOnly && Sources.empty() && !PassesNothing;
 }
 
 bool ContactFilter::Matches(const ContactTable& table, ContactTable::Row row) const {
+    if (PassesNothing)
+        return false;
     if (!Bands.empty() && !Listed(Bands, table.Band(row)))
         return false;
     if (!Modes.empty() && !ModeMatches(Modes, table.Mode(row), table.Submode(row)))

@@ -18,6 +18,8 @@ struct ContactFilter {
     std::string CallText;           // upper case; calls that contain it
     bool ConfirmedOnly = false;     // QSL_RCVD or LOTW_QSL_RCVD is Y
     std::vector<PlacedBy> Sources;  // how the contact was placed
+    // Nothing passes: every choice of a list cleared, which an empty list (any) cannot say.
+    bool PassesNothing = false;
 
     bool Empty() const;
     bool Matches(const ContactTable& table, ContactTable::Row row) const;

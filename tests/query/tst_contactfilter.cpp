@@ -27,6 +27,7 @@ class TestContactFilter : public QObject {
 private slots:
     void matches_data();
     void matches();
+    void passesNothing();
     void modeGroup_data();
     void modeGroup();
     void upperList_data();
@@ -119,6 +120,15 @@ void TestContactFilter::matches() {
         if (filter.Matches(log.Table, row))
             passed << QString::fromStdString(std::string(log.Table.Call(row)));
     QCOMPARE(passed.join(' '), calls);
+}
+
+void TestContactFilter::passesNothing() {
+    static const QuestionsLog log;
+    ContactFilter filter;
+    filter.PassesNothing = true;
+    QVERIFY(!filter.Empty());
+    for (ContactTable::Row row = 0; row < log.Table.Size(); ++row)
+        QVERIFY(!filter.Matches(log.Table, row));
 }
 
 void TestContactFilter::modeGroup_data() {
