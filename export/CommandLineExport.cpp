@@ -6,8 +6,6 @@
 #include "export/MapSnapshot.h"
 #include "export/OutputFile.h"
 #include "export/SquaresGeoJson.h"
-#include "log/Placement.h"
-#include "plot/Distance.h"
 #include "plot/LogPlotting.h"
 #include "plot/StationPlotter.h"
 #include "query/ContactFilter.h"
@@ -30,7 +28,6 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -182,15 +179,7 @@ int Export(const ExportRequest& request) {
         WriteOutputFile(QFile::encodeName(request.Squares).toStdString(),
                         SquaresGeoJsonText(WorkedSquares(contacts, request.Filter)));
     if (!request.Stats.isEmpty()) {
-        const auto distanceKm = [&](ContactTable::Row row) {
-            LatLon home{};
-            if (contacts.Placement(row) == PlacedBy::Nothing ||
-                !GridToLatLon(MapSquare(contacts.MyGridSquare(row)), home))
-                return std::numeric_limits<double>::quiet_NaN();
-            const ContactPlace place =
-                PlaceContact(contacts, row, request.Placement, countries.get());
-            return GreatCircleDistance(home, place.Position) / 1000;
-        };
+        const auto distanceKm = [&](ContactTable::Row row) { return plotter.DistanceKm(row); };
         WriteOutputFile(QFile::encodeName(request.Stats).toStdString(),
                         StatisticsJson(ComputeStatistics(contacts, request.Filter,
                                                          countries.get(), distanceKm)) +

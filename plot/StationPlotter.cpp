@@ -6,6 +6,7 @@
 #include "text/AsciiCase.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -263,6 +264,15 @@ void StationPlotter::PlotDx(const std::string& entryText) {
     if (!GridToLatLon(grid, dx))
         throw std::runtime_error(NotAGridSquare(grid));
     Plot(&home, dx, 0, FormatDistance(GreatCircleDistance(home, dx), Miles), MapLayer::Dx);
+}
+
+double StationPlotter::DistanceKm(ContactTable::Row row) const {
+    LatLon home{};
+    if (contacts.Placement(row) == PlacedBy::Nothing ||
+        !GridToLatLon(MapSquare(contacts.MyGridSquare(row)), home))
+        return std::numeric_limits<double>::quiet_NaN();
+    return GreatCircleDistance(home, PlaceContact(contacts, row, Placement, countries).Position) /
+           1000;
 }
 
 std::uint32_t StationPlotter::ContactColor(const std::string& band) const {

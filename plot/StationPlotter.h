@@ -50,6 +50,9 @@ public:
     // a change to the log on the map.
     void SetFilter(ContactFilter contactFilter) { filter = std::move(contactFilter); }
     const ContactFilter& Filter() const { return filter; }
+    // How far a contact of Contacts() is from the home it was drawn from, in km, under the
+    // current placement; NaN for a contact not placed or without a usable home.
+    double DistanceKm(ContactTable::Row row) const;
     // See ContactTable::GrowForLog.
     void GrowForLog(double fractionRead) { contacts.GrowForLog(fractionRead); }
 
