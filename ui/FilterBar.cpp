@@ -46,6 +46,8 @@ std::uint32_t DateValue(const QDateEdit* edit) {
 FilterBar::FilterBar(QWidget* parent) : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
+    // A row above the map, as tall as its controls: the map takes the rest.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     bands = ChoiceButton(tr("&Bands"), tr("The bands shown"));
     modes = ChoiceButton(tr("M&odes"), tr("The modes shown: Phone (SSB, AM, FM, digital voice), "
                                           "CW, and Data (every other mode)"));

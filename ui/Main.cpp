@@ -8,10 +8,15 @@
 #include "geo/Maidenhead.h"
 #include "map/MapView.h"
 #include "plot/StationPlotter.h"
+#include "query/BandOrder.h"
+#include "query/Statistics.h"
+#include "ui/BandModeCounts.h"
 #include "services/KeyFileLoading.h"
+#include "ui/FilterBar.h"
 #include "ui/HandlerGuard.h"
 #include "ui/LogLoader.h"
 #include "ui/SplashScreen.h"
+#include "ui/StatisticsWindow.h"
 
 #include "ui_Main.h"
 
@@ -26,6 +31,7 @@
 #include <QRegularExpressionValidator>
 #include <QShortcut>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <utility>
@@ -35,10 +41,11 @@ ServiceAPIKeys ServiceKeys;
 TMapMain::TMapMain(QWidget* parent)
     : QMainWindow(parent), ui(new Ui::TMapMain), map(new MapModel(this)),
       mapView(new MapView(map, this)), plotter(new StationPlotter(*map, this)),
-      loader(new LogLoader(*plotter, *map, *mapView, this)) {
+      loader(new LogLoader(*plotter, *map, *mapView, this)), filterBar(new FilterBar(this)) {
     ui->setupUi(this);
     // The log tab shows its placeholder until the first log arrives.
     ui->Memo1->setPlainText(QStringLiteral("Memo1"));
+    ui->Panel2->layout()->addWidget(filterBar);
     ui->Panel2->layout()->addWidget(mapView);
     setWindowIcon(QIcon(QStringLiteral(":/app/tesserin.svg")));
     setAcceptDrops(true);
@@ -69,6 +76,9 @@ TMapMain::TMapMain(QWidget* parent)
             GuardedSlot(this, &TMapMain::EveryContactChange));
     connect(ui->actionLoadSummary, &QAction::triggered, this,
             GuardedSlot(this, &TMapMain::ShowLoadSummary));
+    connect(filterBar, &FilterBar::filterChanged, this, GuardedSlot(this, &TMapMain::ApplyFilter));
+    connect(ui->actionStatistics, &QAction::triggered, this,
+            GuardedSlot(this, &TMapMain::ShowStatistics));
     connect(ui->MapDxGridEdit, &QLineEdit::returnPressed, this,
             GuardedSlot(this, &TMapMain::PlotDxButtonClick));
     ui->MapDxGridEdit->installEventFilter(this);
@@ -214,6 +224,7 @@ void TMapMain::ShowLogText() {
 void TMapMain::LoadFinished(bool cancelled) {
     cancelLoadShortcut->setEnabled(false);
     ReplotIfAsked();
+    LogRedrawn();
     const QString summary = QString::fromStdString(plotter->LoadSummary());
     ShowStatus(cancelled ? tr("Loading cancelled: %1").arg(summary) : summary);
 }
@@ -221,6 +232,7 @@ void TMapMain::LoadFinished(bool cancelled) {
 void TMapMain::LoadFailed(const QString& message) {
     cancelLoadShortcut->setEnabled(false);
     ReplotIfAsked(); // what was drawn before the failure stays, drawn one way
+    LogRedrawn();
     ReportFailure(message);
 }
 
@@ -258,12 +270,55 @@ void TMapMain::EveryContactChange(bool on) {
     // A load under way draws the rest of the log the new way: what it drew before follows.
     if (loader->IsRunning())
         replotAfterLoad = true;
-    else if (logOnMap)
+    else if (logOnMap) {
         plotter->Replot();
+        LogRedrawn();
+    }
     if (logOnMap && !loader->IsRunning())
         ShowStatus((QString::fromStdString(plotter->LoadSummary()) + ' ' + missing).trimmed());
     else if (!missing.isEmpty())
         ShowStatus(missing);
+}
+
+void TMapMain::LogRedrawn() {
+    std::vector<std::string> bands;
+    const StringPool& pool = plotter->Contacts().Bands();
+    for (std::size_t id = 1; id < pool.Size(); ++id)
+        bands.emplace_back(pool[static_cast<StringPool::Id>(id)]);
+    std::sort(bands.begin(), bands.end(), BandBefore);
+    // A new log brings its own bands: each passes at first; the other choices stay.
+    if (bands != shownBands) {
+        shownBands = bands;
+        filterBar->SetBands(bands);
+    }
+    filterBar->OfferPlacement(plotter->Placement == PlacementRule::EveryContact);
+    ApplyFilter();
+}
+
+void TMapMain::ApplyFilter() {
+    const ContactFilter filter = filterBar->Filter();
+    const ContactTable& contacts = plotter->Contacts();
+    map->ShowRows(MapLayer::Contacts,
+                  [&](std::uint32_t row) { return filter.Matches(contacts, row); });
+    long long shown = 0;
+    for (ContactTable::Row row = 0; row < contacts.Size(); ++row)
+        shown += contacts.Placement(row) != PlacedBy::Nothing && filter.Matches(contacts, row);
+    filterBar->ShowCounts(shown, static_cast<long long>(contacts.Size()));
+    // Open statistics follow the filters.
+    if (statistics && statistics->isVisible())
+        ShowStatistics();
+}
+
+void TMapMain::ShowStatistics() {
+    if (!statistics)
+        statistics = new StatisticsWindow(this);
+    const ContactFilter filter = filterBar->Filter();
+    const ContactTable& contacts = plotter->Contacts();
+    statistics->Show(ComputeStatistics(contacts, filter, countries.get(),
+                                       [this](ContactTable::Row row) {
+                                           return plotter->DistanceKm(row);
+                                       }),
+                     CountBandModes(contacts, filter));
 }
 
 void TMapMain::ShowLoadSummary() {
@@ -286,6 +341,7 @@ void TMapMain::ClrPlotsButtonClick() {
     loader->Cancel();
     logOnMap = false;
     plotter->ClearPlots();
+    filterBar->ShowCounts(0, 0);
     statusBar()->clearMessage();
 }
 

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Ui {
 class TMapMain;
@@ -18,6 +19,8 @@ class StationPlotter;
 class TSplashScreenDlg;
 class QShortcut;
 class CountryTable;
+class FilterBar;
+class StatisticsWindow;
 
 // The catalogue of map services, built before any window.
 extern ServiceAPIKeys ServiceKeys;
@@ -64,6 +67,11 @@ public:
     // "Every contact": also places contacts without a grid square, on the log already drawn.
     void EveryContactChange(bool on);
     void ShowLoadSummary();
+    // Shows on the map only the contacts the filter bar passes; the lines stay on the page.
+    void ApplyFilter();
+    // View > Statistics: the contacts that pass the filters, counted.
+    void ShowStatistics();
+    FilterBar* Filters() const { return filterBar; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -81,6 +89,8 @@ private:
     void LoadFinished(bool cancelled);
     void LoadFailed(const QString& message);
     void ReplotIfAsked();
+    // The log on the map was drawn anew: the filter bar's choices and the mask follow it.
+    void LogRedrawn();
     void ReportFailure(const QString& message);
 
     Ui::TMapMain* ui;
@@ -88,12 +98,15 @@ private:
     MapView* mapView;
     StationPlotter* plotter;
     LogLoader* loader;
+    FilterBar* filterBar;
     QShortcut* cancelLoadShortcut;
     TSplashScreenDlg* about = nullptr;
+    StatisticsWindow* statistics = nullptr;
     KeyGrid keyGrid;
     std::unique_ptr<CountryTable> countries;
     QString countryProblem; // why there is no country table, when there is none
     QString lastLogPath;   // names the exported document and opens the chooser in its folder
     bool logOnMap = false; // the last log is drawn and has not been cleared
     bool replotAfterLoad = false; // an option changed while a load was drawing
+    std::vector<std::string> shownBands; // the filter bar's band choices
 };

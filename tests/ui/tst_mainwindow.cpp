@@ -1,9 +1,11 @@
 #include "log/PlacementCounts.h"
 #include "map/MapView.h"
 #include "plot/StationPlotter.h"
+#include "ui/FilterBar.h"
 #include "ui/LogLoader.h"
 #include "ui/Main.h"
 #include "ui/SplashScreen.h"
+#include "ui/StatisticsWindow.h"
 
 #include "ui_Main.h"
 
@@ -98,6 +100,7 @@ private slots:
     void stationHomeBeforeAnyLog();
     void everyContactBoxAndMenu();
     void adxLogLoadsLikeItsAdiTwin();
+    void filterBarHidesWithoutRedrawing();
 
 private:
     QTemporaryDir home;
@@ -613,6 +616,45 @@ void TestMainWindow::adxLogLoadsLikeItsAdiTwin() {
     QCOMPARE(window->Map()->Markers(MapLayer::Contacts).size(), std::size_t(2));
     QCOMPARE(window->Map()->Markers(MapLayer::Contacts).back().Title, adi[1].toStdString());
     QCOMPARE(window->Form()->QsoCountEdit->text(), "2");
+}
+
+void TestMainWindow::filterBarHidesWithoutRedrawing() {
+    window->LoadLog(QStringLiteral(TESSERIN_TEST_DATA "/every_contact.adi"));
+    QTRY_VERIFY(!window->IsLoading());
+    FilterBar* filters = window->Filters();
+    QCOMPARE(filters->CountsText(), "showing 4 of 25 contacts");
+    const auto& lines = window->Map()->Polylines(MapLayer::Contacts);
+    const auto hidden = [&] {
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const MapPolyline& line) { return line.Hidden; });
+    };
+    const auto choice = [&](const QString& text) {
+        for (QAction* action : filters->findChildren<QAction*>())
+            if (action->text() == text)
+                return action;
+        qFatal("no choice %s", qPrintable(text));
+    };
+
+    choice("20M")->setChecked(false);
+    QCOMPARE(lines.size(), std::size_t(4)); // the lines stay; one is hidden
+    QCOMPARE(hidden(), 1);
+    QCOMPARE(filters->CountsText(), "showing 3 of 25 contacts");
+
+    // Drawn anew with every contact, the log keeps the filter.
+    window->Form()->EveryContactCheckBox->click();
+    QVERIFY(lines.size() > 4);
+    QCOMPARE(std::size_t(hidden()) + filters->CountsText().section(' ', 1, 1).toUInt(),
+             lines.size());
+    filters->Clear();
+    QCOMPARE(hidden(), 0);
+
+    // The statistics count what the filters pass, and follow them while open.
+    window->Form()->actionStatistics->trigger();
+    auto* statistics = window->findChild<StatisticsWindow*>();
+    QVERIFY(statistics && statistics->isVisible());
+    const QString everything = statistics->CsvText();
+    choice("20M")->setChecked(false);
+    QVERIFY(statistics->CsvText() != everything);
 }
 
 int main(int argc, char* argv[]) {
