@@ -36,8 +36,8 @@ ContactsView::ContactsView(QWidget* parent)
             GuardedSlot(this, &ContactsView::CurrentRowChanged));
 }
 
-void ContactsView::ShowContacts(const StationPlotter& plotter) {
-    model.Refresh(plotter.Contacts(), plotter.Filter(), plotter.Countries(), plotter.Placement);
+void ContactsView::ShowContacts(const StationPlotter& plotter, const ContactFilter& filter) {
+    model.Refresh(plotter.Contacts(), filter, plotter.Countries(), plotter.Placement);
 }
 
 void ContactsView::Search(const QString& text) {

@@ -17,9 +17,8 @@ class ContactsView : public QWidget {
 public:
     explicit ContactsView(QWidget* parent = nullptr);
 
-    // Shows the plotter's contacts under its filter and placement: call it after every load
-    // and every change of the filter.
-    void ShowContacts(const StationPlotter& plotter);
+    // The plotter's contacts that pass `filter`, under its placement and countries.
+    void ShowContacts(const StationPlotter& plotter, const ContactFilter& filter);
     ContactsModel& Model() { return model; }
     QLineEdit* SearchField() const { return search; }
     QTableView* Table() const { return table; }

@@ -7,11 +7,13 @@
 #include "export/MapSnapshot.h"
 #include "geo/Maidenhead.h"
 #include "map/MapView.h"
+#include "log/Placement.h"
 #include "plot/StationPlotter.h"
 #include "query/BandOrder.h"
 #include "query/Statistics.h"
 #include "ui/BandModeCounts.h"
 #include "services/KeyFileLoading.h"
+#include "ui/ContactsView.h"
 #include "ui/FilterBar.h"
 #include "ui/HandlerGuard.h"
 #include "ui/LogLoader.h"
@@ -30,6 +32,7 @@
 #include <QMimeData>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
+#include <QTableView>
 
 #include <algorithm>
 #include <cstdio>
@@ -41,12 +44,14 @@ ServiceAPIKeys ServiceKeys;
 TMapMain::TMapMain(QWidget* parent)
     : QMainWindow(parent), ui(new Ui::TMapMain), map(new MapModel(this)),
       mapView(new MapView(map, this)), plotter(new StationPlotter(*map, this)),
-      loader(new LogLoader(*plotter, *map, *mapView, this)), filterBar(new FilterBar(this)) {
+      loader(new LogLoader(*plotter, *map, *mapView, this)), filterBar(new FilterBar(this)),
+      contactsView(new ContactsView(this)) {
     ui->setupUi(this);
     // The log tab shows its placeholder until the first log arrives.
     ui->Memo1->setPlainText(QStringLiteral("Memo1"));
     ui->Panel2->layout()->addWidget(filterBar);
     ui->Panel2->layout()->addWidget(mapView);
+    ui->PageControl1->addTab(contactsView, tr("&Contacts"));
     setWindowIcon(QIcon(QStringLiteral(":/app/tesserin.svg")));
     setAcceptDrops(true);
 
@@ -79,6 +84,11 @@ TMapMain::TMapMain(QWidget* parent)
     connect(filterBar, &FilterBar::filterChanged, this, GuardedSlot(this, &TMapMain::ApplyFilter));
     connect(ui->actionStatistics, &QAction::triggered, this,
             GuardedSlot(this, &TMapMain::ShowStatistics));
+    connect(contactsView, &ContactsView::contactSelected, this,
+            GuardedSlot(this, &TMapMain::ShowContactOnMap));
+    // Enter or a double-click on a contact goes to the map, where it now is.
+    connect(contactsView->Table(), &QAbstractItemView::activated, this,
+            [this] { ui->PageControl1->setCurrentIndex(0); });
     connect(ui->MapDxGridEdit, &QLineEdit::returnPressed, this,
             GuardedSlot(this, &TMapMain::PlotDxButtonClick));
     ui->MapDxGridEdit->installEventFilter(this);
@@ -304,9 +314,19 @@ void TMapMain::ApplyFilter() {
     for (ContactTable::Row row = 0; row < contacts.Size(); ++row)
         shown += contacts.Placement(row) != PlacedBy::Nothing && filter.Matches(contacts, row);
     filterBar->ShowCounts(shown, static_cast<long long>(contacts.Size()));
+    contactsView->ShowContacts(*plotter, filter);
     // Open statistics follow the filters.
     if (statistics && statistics->isVisible())
         ShowStatistics();
+}
+
+void TMapMain::ShowContactOnMap(std::uint32_t row) {
+    const ContactTable& contacts = plotter->Contacts();
+    if (row >= contacts.Size())
+        return;
+    const ContactPlace place = PlaceContact(contacts, row, plotter->Placement, countries.get());
+    if (place.Source != PlacedBy::Nothing)
+        map->SetCenterCoordinate(place.Position.Lat, place.Position.Lon);
 }
 
 void TMapMain::ShowStatistics() {
@@ -342,6 +362,9 @@ void TMapMain::ClrPlotsButtonClick() {
     logOnMap = false;
     plotter->ClearPlots();
     filterBar->ShowCounts(0, 0);
+    ContactFilter nothing; // the table stays until the next log, but shows no more
+    nothing.PassesNothing = true;
+    contactsView->ShowContacts(*plotter, nothing);
     statusBar()->clearMessage();
 }
 

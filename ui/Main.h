@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ class StationPlotter;
 class TSplashScreenDlg;
 class QShortcut;
 class CountryTable;
+class ContactsView;
 class FilterBar;
 class StatisticsWindow;
 
@@ -71,6 +73,9 @@ public:
     void ApplyFilter();
     // View > Statistics: the contacts that pass the filters, counted.
     void ShowStatistics();
+    // A contact chosen on the Contacts tab: the map centres on it.
+    void ShowContactOnMap(std::uint32_t row);
+    ContactsView* ContactList() const { return contactsView; }
     FilterBar* Filters() const { return filterBar; }
 
 protected:
@@ -99,6 +104,7 @@ private:
     StationPlotter* plotter;
     LogLoader* loader;
     FilterBar* filterBar;
+    ContactsView* contactsView;
     QShortcut* cancelLoadShortcut;
     TSplashScreenDlg* about = nullptr;
     StatisticsWindow* statistics = nullptr;

@@ -1,6 +1,8 @@
 #include "log/PlacementCounts.h"
 #include "map/MapView.h"
 #include "plot/StationPlotter.h"
+#include "ui/ContactsModel.h"
+#include "ui/ContactsView.h"
 #include "ui/FilterBar.h"
 #include "ui/LogLoader.h"
 #include "ui/Main.h"
@@ -592,7 +594,8 @@ void TestMainWindow::everyContactBoxAndMenu() {
 void TestMainWindow::adxLogLoadsLikeItsAdiTwin() {
     const auto drawn = [this](const char* file) {
         window->LoadLog(QString(TESSERIN_TEST_DATA "/") + file);
-        QTest::qWaitFor([this] { return !window->IsLoading(); }, 10000);
+        if (!QTest::qWaitFor([this] { return !window->IsLoading(); }, 10000))
+            return QStringList{"still loading"};
         QStringList titles;
         for (const MapMarker& marker : window->Map()->Markers(MapLayer::Contacts))
             titles << QString::fromStdString(marker.Title);
@@ -635,7 +638,10 @@ void TestMainWindow::filterBarHidesWithoutRedrawing() {
         qFatal("no choice %s", qPrintable(text));
     };
 
+    ContactsModel& listed = window->ContactList()->Model();
+    QCOMPARE(listed.rowCount(), 25);
     choice("20M")->setChecked(false);
+    QCOMPARE(listed.rowCount(), 15); // the Contacts tab follows the filter
     QCOMPARE(lines.size(), std::size_t(4)); // the lines stay; one is hidden
     QCOMPARE(hidden(), 1);
     QCOMPARE(filters->CountsText(), "showing 3 of 25 contacts");
@@ -647,6 +653,11 @@ void TestMainWindow::filterBarHidesWithoutRedrawing() {
              lines.size());
     filters->Clear();
     QCOMPARE(hidden(), 0);
+
+    // A contact chosen on the Contacts tab is where the map now looks.
+    window->ShowContactOnMap(0); // K1ABC in FN42
+    QCOMPARE(window->Map()->CenterCoordinate().Lat, 42.5);
+    QCOMPARE(window->Map()->CenterCoordinate().Lon, -71.0);
 
     // The statistics count what the filters pass, and follow them while open.
     window->Form()->actionStatistics->trigger();
