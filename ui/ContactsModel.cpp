@@ -92,13 +92,14 @@ void ContactsModel::SetSearch(const QString& text) {
 }
 
 void ContactsModel::Select() {
-    rows.clear();
-    if (!table)
-        return;
-    for (Row row = 0; row < table->Size(); ++row)
-        if (filter.Matches(*table, row) &&
-            (search.empty() || table->Call(row).find(search) != std::string_view::npos))
-            rows.push_back(row);
+    // A fresh list: after a big log a small one does not keep the big one's room.
+    std::vector<Row> selected;
+    if (table)
+        for (Row row = 0; row < table->Size(); ++row)
+            if (filter.Matches(*table, row) &&
+                (search.empty() || table->Call(row).find(search) != std::string_view::npos))
+                selected.push_back(row);
+    rows.swap(selected);
     Order(sortColumn, sortOrder);
 }
 
