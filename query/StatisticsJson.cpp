@@ -2,6 +2,7 @@
 
 #include "text/TextDecoding.h"
 
+#include <charconv>
 #include <cstdio>
 
 namespace {
@@ -71,12 +72,14 @@ std::string StatisticsJson(const Statistics& statistics) {
     AppendCounts(out, statistics.Years, [](std::uint32_t year) { return std::to_string(year); });
     out += ", \"farthest\": ";
     if (statistics.Farthest) {
+        // to_chars: a decimal point whatever the locale, which the window's Qt sets from the user's.
         char km[32];
-        std::snprintf(km, sizeof km, "%.1f", statistics.Farthest->Km);
+        const auto written = std::to_chars(km, km + sizeof km, statistics.Farthest->Km,
+                                           std::chars_format::fixed, 1);
         out += "{\"call\": ";
         AppendString(out, statistics.Farthest->Call);
         out += ", \"km\": ";
-        out += km;
+        out.append(km, written.ptr);
         out += '}';
     } else {
         out += "null";

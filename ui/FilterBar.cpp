@@ -2,6 +2,7 @@
 
 #include "log/PlacementCounts.h"
 #include "query/FilterText.h"
+#include "ui/HandlerGuard.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -84,9 +85,17 @@ FilterBar::FilterBar(QWidget* parent) : QWidget(parent) {
     layout->addStretch();
     layout->addWidget(counts);
 
-    connect(from, &QDateEdit::dateChanged, this, &FilterBar::Announce);
-    connect(to, &QDateEdit::dateChanged, this, &FilterBar::Announce);
-    connect(call, &QLineEdit::textChanged, this, &FilterBar::Announce);
+    // Typing is told once it pauses: each change is a pass over every contact.
+    typing.setSingleShot(true);
+    typing.setInterval(250);
+    connect(&typing, &QTimer::timeout, this, &FilterBar::Announce);
+    const auto whileTyping = [this] {
+        if (!quiet)
+            typing.start();
+    };
+    connect(from, &QDateEdit::dateChanged, this, whileTyping);
+    connect(to, &QDateEdit::dateChanged, this, whileTyping);
+    connect(call, &QLineEdit::textChanged, this, whileTyping);
     connect(confirmed, &QCheckBox::toggled, this, &FilterBar::Announce);
     connect(clear, &QPushButton::clicked, this, &FilterBar::Clear);
 }
@@ -107,12 +116,14 @@ void FilterBar::FillChoices(QToolButton* button,
     for (const bool all : {true, false}) {
         QAction* action = menu->addAction(all ? tr("All") : tr("None"));
         connect(action, &QAction::triggered, this, [this, menu, all] {
-            quiet = true;
-            for (QAction* choice : menu->actions())
-                if (choice->isCheckable())
-                    choice->setChecked(all);
-            quiet = false;
-            Announce();
+            Guarded(this, [&] {
+                quiet = true;
+                for (QAction* choice : menu->actions())
+                    if (choice->isCheckable())
+                        choice->setChecked(all);
+                quiet = false;
+                Announce();
+            });
         });
     }
     menu->addSeparator();
@@ -196,6 +207,8 @@ void FilterBar::Clear() {
 }
 
 void FilterBar::Announce() {
-    if (!quiet)
-        emit filterChanged();
+    if (quiet)
+        return;
+    typing.stop(); // told now, with whatever was typed
+    emit filterChanged();
 }

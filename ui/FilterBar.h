@@ -2,6 +2,7 @@
 
 #include "query/ContactFilter.h"
 
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
@@ -56,4 +57,5 @@ private:
     QCheckBox* confirmed;
     QLabel* counts;
     bool quiet = false; // while several controls change as one
+    QTimer typing;
 };

@@ -87,8 +87,9 @@ TMapMain::TMapMain(QWidget* parent)
     connect(contactsView, &ContactsView::contactSelected, this,
             GuardedSlot(this, &TMapMain::ShowContactOnMap));
     // Enter or a double-click on a contact goes to the map, where it now is.
-    connect(contactsView->Table(), &QAbstractItemView::activated, this,
-            [this] { ui->PageControl1->setCurrentIndex(0); });
+    connect(contactsView->Table(), &QAbstractItemView::activated, this, [this] {
+        Guarded(this, [this] { ui->PageControl1->setCurrentIndex(0); });
+    });
     connect(ui->MapDxGridEdit, &QLineEdit::returnPressed, this,
             GuardedSlot(this, &TMapMain::PlotDxButtonClick));
     ui->MapDxGridEdit->installEventFilter(this);
@@ -212,6 +213,9 @@ void TMapMain::LoadLog(const QString& path) {
     plotter->Miles = ui->DistanceCheckBox->isChecked();
     plotter->AutoZoom = ui->AutoZoomCkBox->isChecked();
     loader->Start(path, std::move(bytes));
+    // The table now holds the new log only, and it is still coming: nothing listed or counted
+    // may stand for the old one meanwhile.
+    ApplyFilter();
     // Esc is the map's and the entries' own key whenever no load is under way.
     cancelLoadShortcut->setEnabled(true);
 }
@@ -305,19 +309,31 @@ void TMapMain::LogRedrawn() {
     ApplyFilter();
 }
 
+ContactFilter TMapMain::ShownFilter() const {
+    ContactFilter filter = filterBar->Filter();
+    // A cleared map keeps the table until the next log, but shows none of it.
+    filter.PassesNothing = filter.PassesNothing || !logOnMap;
+    return filter;
+}
+
 void TMapMain::ApplyFilter() {
-    const ContactFilter filter = filterBar->Filter();
+    const ContactFilter filter = ShownFilter();
     const ContactTable& contacts = plotter->Contacts();
     map->ShowRows(MapLayer::Contacts,
                   [&](std::uint32_t row) { return filter.Matches(contacts, row); });
-    long long shown = 0;
+    long long shown = 0; // on the map: placed, and passed
     for (ContactTable::Row row = 0; row < contacts.Size(); ++row)
         shown += contacts.Placement(row) != PlacedBy::Nothing && filter.Matches(contacts, row);
-    filterBar->ShowCounts(shown, static_cast<long long>(contacts.Size()));
+    filterBar->ShowCounts(shown, logOnMap ? static_cast<long long>(contacts.Size()) : 0);
     contactsView->ShowContacts(*plotter, filter);
-    // Open statistics follow the filters.
+    // Open statistics follow the filters, without taking the keyboard from the filter bar.
     if (statistics && statistics->isVisible())
-        ShowStatistics();
+        statistics->SetStatistics(StatisticsOf(filter), CountBandModes(contacts, filter));
+}
+
+Statistics TMapMain::StatisticsOf(const ContactFilter& filter) const {
+    return ComputeStatistics(plotter->Contacts(), filter, countries.get(),
+                             [this](ContactTable::Row row) { return plotter->DistanceKm(row); });
 }
 
 void TMapMain::ShowContactOnMap(std::uint32_t row) {
@@ -332,13 +348,8 @@ void TMapMain::ShowContactOnMap(std::uint32_t row) {
 void TMapMain::ShowStatistics() {
     if (!statistics)
         statistics = new StatisticsWindow(this);
-    const ContactFilter filter = filterBar->Filter();
-    const ContactTable& contacts = plotter->Contacts();
-    statistics->Show(ComputeStatistics(contacts, filter, countries.get(),
-                                       [this](ContactTable::Row row) {
-                                           return plotter->DistanceKm(row);
-                                       }),
-                     CountBandModes(contacts, filter));
+    const ContactFilter filter = ShownFilter();
+    statistics->Show(StatisticsOf(filter), CountBandModes(plotter->Contacts(), filter));
 }
 
 void TMapMain::ShowLoadSummary() {
@@ -361,10 +372,7 @@ void TMapMain::ClrPlotsButtonClick() {
     loader->Cancel();
     logOnMap = false;
     plotter->ClearPlots();
-    filterBar->ShowCounts(0, 0);
-    ContactFilter nothing; // the table stays until the next log, but shows no more
-    nothing.PassesNothing = true;
-    contactsView->ShowContacts(*plotter, nothing);
+    ApplyFilter();
     statusBar()->clearMessage();
 }
 

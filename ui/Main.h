@@ -1,6 +1,8 @@
 #pragma once
 
 #include "map/MapModel.h"
+#include "query/ContactFilter.h"
+#include "query/Statistics.h"
 #include "services/KeyGrid.h"
 #include "services/ServiceAPIKeys.h"
 
@@ -96,6 +98,8 @@ private:
     void ReplotIfAsked();
     // The log on the map was drawn anew: the filter bar's choices and the mask follow it.
     void LogRedrawn();
+    ContactFilter ShownFilter() const;
+    Statistics StatisticsOf(const ContactFilter& filter) const;
     void ReportFailure(const QString& message);
 
     Ui::TMapMain* ui;

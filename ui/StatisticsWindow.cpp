@@ -70,15 +70,20 @@ QTableWidget* StatisticsWindow::AddTable(QTabWidget* tabs, const QString& tabNam
 }
 
 void StatisticsWindow::Show(const Statistics& statistics, const BandModeCounts& bandModes) {
+    SetStatistics(statistics, bandModes);
+    show();
+    raise();
+    activateWindow();
+}
+
+void StatisticsWindow::SetStatistics(const Statistics& statistics,
+                                     const BandModeCounts& bandModes) {
     tables = MakeStatisticsTables(statistics, bandModes);
     Fill(summary, tables.Summary);
     Fill(bandsAndModes, tables.BandsAndModes);
     Fill(bands, tables.Bands);
     Fill(continents, tables.Continents);
     years->SetYears(statistics.Years);
-    show();
-    raise();
-    activateWindow();
 }
 
 QString StatisticsWindow::CsvText() const {

@@ -19,6 +19,9 @@ public:
 
     // Fills the window and brings it to the front.
     void Show(const Statistics& statistics, const BandModeCounts& bandModes);
+    // The numbers anew, leaving the window where it is: the filters change them while the
+    // user types in the main window.
+    void SetStatistics(const Statistics& statistics, const BandModeCounts& bandModes);
 
     QString CsvText() const;
     // Throws std::runtime_error naming the file when it cannot be written.

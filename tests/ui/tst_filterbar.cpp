@@ -28,6 +28,7 @@ class TestFilterBar : public QObject {
 private slots:
     void choicesMakeTheFilter();
     void clearTellsOnce();
+    void typingIsToldOnceItPauses();
 };
 
 void TestFilterBar::choicesMakeTheFilter() {
@@ -78,6 +79,17 @@ void TestFilterBar::clearTellsOnce() {
     bar.Clear();
     QCOMPARE(changed.count(), 1);
     QVERIFY(bar.Filter().Empty());
+}
+
+void TestFilterBar::typingIsToldOnceItPauses() {
+    FilterBar bar;
+    QSignalSpy changed(&bar, &FilterBar::filterChanged);
+    auto* call = bar.findChild<QLineEdit*>();
+    for (const char* text : {"D", "DL", "DL1"})
+        call->setText(text);
+    QCOMPARE(changed.count(), 0);
+    QTRY_COMPARE(changed.count(), 1);
+    QCOMPARE(bar.Filter().CallText, "DL1");
 }
 
 QTEST_MAIN(TestFilterBar)

@@ -666,6 +666,15 @@ void TestMainWindow::filterBarHidesWithoutRedrawing() {
     const QString everything = statistics->CsvText();
     choice("20M")->setChecked(false);
     QVERIFY(statistics->CsvText() != everything);
+
+    // A new log lists nothing of the old one while it comes; a cleared map lists nothing.
+    window->LoadLog(QStringLiteral(TESSERIN_TEST_DATA "/questions.adi"));
+    QCOMPARE(listed.rowCount(), 0);
+    QTRY_VERIFY(!window->IsLoading());
+    QCOMPARE(listed.rowCount(), 13);
+    window->Form()->ClrPlotsButton->click();
+    QCOMPARE(listed.rowCount(), 0);
+    QCOMPARE(filters->CountsText(), "showing 0 of 0 contacts");
 }
 
 int main(int argc, char* argv[]) {
