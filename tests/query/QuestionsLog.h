@@ -6,7 +6,10 @@
 #include "log/ContactTable.h"
 #include "log/Placement.h"
 
+#include <cmath>
+#include <map>
 #include <string>
+#include <string_view>
 
 // questions.adi in a table, every contact placed by any source with the tests' country table.
 struct QuestionsLog {
@@ -32,3 +35,11 @@ struct QuestionsLog {
         }
     }
 };
+
+// Distances by call, made up: only placed contacts may be the farthest.
+inline double MadeUpKm(const ContactTable& table, ContactTable::Row row) {
+    static const std::map<std::string_view, double> km = {
+        {"VK2ABC", 16612.4}, {"JA1ZZZ", 10800.0}, {"K1BOR", 300.0}, {"ZZ9ZZ", 20000.0}};
+    const auto found = km.find(table.Call(row));
+    return found == km.end() ? std::nan("") : found->second;
+}

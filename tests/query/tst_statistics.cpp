@@ -11,14 +11,6 @@
 
 namespace {
 
-// Distances by call, made up: only placed contacts may be the farthest.
-double MadeUpKm(const ContactTable& table, ContactTable::Row row) {
-    static const std::map<std::string_view, double> km = {
-        {"VK2ABC", 16612.4}, {"JA1ZZZ", 10800.0}, {"K1BOR", 300.0}, {"ZZ9ZZ", 20000.0}};
-    const auto found = km.find(table.Call(row));
-    return found == km.end() ? std::nan("") : found->second;
-}
-
 const char* const kEveryContact =
     R"({"contacts": 13, "placed": 12, "bands": {)"
     R"("80m": {"contacts": 1, "squares": 0, "dxcc": 1}, )"
