@@ -36,6 +36,15 @@ NotPlaced ReasonOf(CallOutcome outcome) {
 
 } // namespace
 
+bool ContactEnds(const ContactTable& table, ContactTable::Row row, PlacementRule rule,
+                 const CountryTable* countries, LatLon& home, LatLon& contact) {
+    if (!GridToLatLon(MapSquare(table.MyGridSquare(row)), home))
+        return false;
+    const ContactPlace place = PlaceContact(table, row, rule, countries);
+    contact = place.Position;
+    return place.Source != PlacedBy::Nothing;
+}
+
 std::string MapSquare(std::string_view grid) {
     return std::string(grid.size() == 8 || grid.size() == 10 ? grid.substr(0, 6) : grid);
 }

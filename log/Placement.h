@@ -38,6 +38,11 @@ struct ContactPlace {
 ContactPlace PlaceContact(const ContactTable& table, ContactTable::Row row, PlacementRule rule,
                           const CountryTable* countries);
 
+// Where a placed contact was worked from (its row's home square) and where it is under `rule`;
+// false for a contact not placed or without a usable home.
+bool ContactEnds(const ContactTable& table, ContactTable::Row row, PlacementRule rule,
+                 const CountryTable* countries, LatLon& home, LatLon& contact);
+
 // The part of a grid square the map places: 8- and 10-character squares are cut to 6.
 std::string MapSquare(std::string_view grid);
 

@@ -20,6 +20,15 @@ double GreatCircleDistance(const LatLon& from, const LatLon& to) {
     return kEarthRadius * c;
 }
 
+double InitialBearing(const LatLon& from, const LatLon& to) {
+    const double phi1 = from.Lat * kRadiansPerDegree, phi2 = to.Lat * kRadiansPerDegree;
+    const double dLambda = (to.Lon - from.Lon) * kRadiansPerDegree;
+    const double y = std::sin(dLambda) * std::cos(phi2);
+    const double x =
+        std::cos(phi1) * std::sin(phi2) - std::sin(phi1) * std::cos(phi2) * std::cos(dLambda);
+    return std::fmod(std::atan2(y, x) / kRadiansPerDegree + 360.0, 360.0);
+}
+
 std::string FormatDistance(double metres, bool miles) {
     const double units = miles ? metres / kMetresPerMile : metres / 1000.0;
     // Truncation toward zero, kept in the range of the integer it is written as.

@@ -267,12 +267,10 @@ void StationPlotter::PlotDx(const std::string& entryText) {
 }
 
 double StationPlotter::DistanceKm(ContactTable::Row row) const {
-    LatLon home{};
-    if (contacts.Placement(row) == PlacedBy::Nothing ||
-        !GridToLatLon(MapSquare(contacts.MyGridSquare(row)), home))
+    LatLon home{}, contact{};
+    if (!ContactEnds(contacts, row, Placement, countries, home, contact))
         return std::numeric_limits<double>::quiet_NaN();
-    return GreatCircleDistance(home, PlaceContact(contacts, row, Placement, countries).Position) /
-           1000;
+    return GreatCircleDistance(home, contact) / 1000;
 }
 
 std::uint32_t StationPlotter::ContactColor(const std::string& band) const {

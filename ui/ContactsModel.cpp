@@ -18,17 +18,6 @@ namespace {
 
 using Row = ContactTable::Row;
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
-constexpr double kDegreesPerRadian = 180.0 / M_PI;
-
-// The initial great-circle course from `from` to `to`, in degrees clockwise from north, 0-360.
-double InitialBearing(const LatLon& from, const LatLon& to) {
-    const double phi1 = from.Lat / kDegreesPerRadian, phi2 = to.Lat / kDegreesPerRadian;
-    const double dLambda = (to.Lon - from.Lon) / kDegreesPerRadian;
-    const double y = std::sin(dLambda) * std::cos(phi2);
-    const double x =
-        std::cos(phi1) * std::sin(phi2) - std::sin(phi1) * std::cos(phi2) * std::cos(dLambda);
-    return std::fmod(std::atan2(y, x) * kDegreesPerRadian + 360.0, 360.0);
-}
 
 QString FromView(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -117,13 +106,10 @@ int ContactsModel::columnCount(const QModelIndex& parent) const {
 }
 
 bool ContactsModel::CourseOf(Row row, Course& course) const {
-    LatLon home{};
-    if (!GridToLatLon(MapSquare(table->MyGridSquare(row)), home))
+    LatLon home{}, contact{};
+    if (!ContactEnds(*table, row, rule, countries, home, contact))
         return false;
-    const ContactPlace place = PlaceContact(*table, row, rule, countries);
-    if (place.Source == PlacedBy::Nothing)
-        return false;
-    course = {GreatCircleDistance(home, place.Position), InitialBearing(home, place.Position)};
+    course = {GreatCircleDistance(home, contact), InitialBearing(home, contact)};
     return true;
 }
 
