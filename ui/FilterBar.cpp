@@ -67,7 +67,7 @@ FilterBar::FilterBar(QWidget* parent) : QWidget(parent) {
     call->setPlaceholderText(tr("Call contains"));
     call->setClearButtonEnabled(true);
     call->setMaximumWidth(140);
-    confirmed = new QCheckBox(tr("&Confirmed"), this);
+    confirmed = new QCheckBox(tr("Confir&med"), this);
     confirmed->setToolTip(tr("Only contacts confirmed by QSL card or LoTW"));
     auto* clear = new QPushButton(tr("Clear filters"), this);
     counts = new QLabel(this);
